@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QDockWidget;
+class QMenu;
+class QMenuBar;
+class QShortcut;
+class ItemTypesDragBar;
+class Screen;
+class ScreenContainer;
+class ScreenSettings;
+class SettingsEditor;
+class ToolBarForScreenItem;
+
+// The program's only window: canvas, panels, menus, shortcuts and the layout file actions.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The font families registered at start, each once, in first-seen order.
+    static QStringList availableFontFamilies();
+
+    Screen *screen() const { return m_screen; }
+    SettingsEditor *settingsEditor() const { return m_settingsEditor; }
+    ScreenSettings *screenSettings() const { return m_screenSettings; }
+    ToolBarForScreenItem *layerToolBar() const { return m_layerToolBar; }
+    ItemTypesDragBar *itemTypesPanel() const { return m_itemTypesPanel; }
+    ScreenContainer *container() const { return m_container; }
+    QString filePath() const { return m_filePath; }
+
+public slots:
+    void openFile(QString filePath);
+    void saveFile(QString filePath);
+    void saveAsActionTriggered();
+    void openActionTriggered();
+    void newFileActionTriggered();
+    void saveActionTriggered();
+    void exportActionTriggered();
+    void exitActionTriggered();
+    void getUpdatesActionTrggered();
+
+private:
+    void loadStyleSheet();
+    void loadFonts();
+    void createMenus();
+    void createUi();
+
+    Screen *m_screen = nullptr;
+    SettingsEditor *m_settingsEditor = nullptr;
+    ScreenSettings *m_screenSettings = nullptr;
+    ToolBarForScreenItem *m_layerToolBar = nullptr;
+    ItemTypesDragBar *m_itemTypesPanel = nullptr;
+    ScreenContainer *m_container = nullptr;
+    QDockWidget *m_settingsDock = nullptr;
+    QDockWidget *m_screenSettingsDock = nullptr;
+    QDockWidget *m_itemTypesDock = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QAction *m_openAction = nullptr;
+    QAction *m_newAction = nullptr;
+    QAction *m_saveAsAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_exportAction = nullptr;
+    QAction *m_exitAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QAction *m_checkForUpdatesAction = nullptr;
+    QShortcut *m_openShortcut = nullptr;
+    QShortcut *m_newShortcut = nullptr;
+    QShortcut *m_saveShortcut = nullptr;
+    QShortcut *m_saveAsShortcut = nullptr;
+    QShortcut *m_exitShortcut = nullptr;
+    QString m_filePath;
+};

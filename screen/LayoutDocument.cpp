@@ -1,0 +1,10 @@
+#include "screen/LayoutDocument.h"
+
+#include "screen/Screen.h"
+
+QJsonObject LayoutDocument::write(const Screen &)
+{
+    return {};
+}
+
+void LayoutDocument::read(Screen &, const QJsonObject &) {}

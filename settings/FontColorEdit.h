@@ -1,0 +1,31 @@
+#pragma once
+
+#include "settings/VariableEdit.h"
+
+#include <QColor>
+
+class QToolButton;
+
+// Font colour editor: a tool button whose letter shows the colour.
+class FontColorEdit final : public VariableEdit
+{
+    Q_OBJECT
+public:
+    explicit FontColorEdit(QWidget *parent = nullptr);
+
+    void setValue(QString key, QVariant value) override;
+    QString getKey() override;
+    QVariant getValue() override;
+    ContentViewer::Parameters::ValueType getValueType() override { return ContentViewer::Parameters::Color; }
+    QToolButton *button() const { return m_button; }
+signals:
+    void colorChanged(QColor color);
+
+public slots:
+    void colorSelectorClicked();
+
+private:
+    QColor m_color;
+    QString m_key;
+    QToolButton *m_button = nullptr;
+};

@@ -1,0 +1,7 @@
+#include "settings/SettingsEditor.h"
+
+SettingsEditor::SettingsEditor(QWidget *parent) : QScrollArea(parent) {}
+
+void SettingsEditor::setActiveItem(ScreenItem *) {}
+
+void SettingsEditor::itemDeleted(QObject *) {}

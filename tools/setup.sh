@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing the designer need.
+# Does nothing when everything is there already.
+set -euo pipefail
+
+packages=(
+    # toolchain and Qt
+    g++ cmake make pkg-config qtbase5-dev
+    # update check: signature verification
+    libsodium-dev
+    # display fonts bundled into the program, and Liberation Sans for "Arial"
+    fonts-dseg fonts-liberation2 fonts-play fonts-roboto-slab fonts-roboto-unhinted
+    fonts-open-sans fonts-comfortaa fonts-quicksand fonts-dosis fonts-bebas-neue
+    fonts-league-spartan fonts-cabin fonts-dancingscript fonts-lobster
+    # tests in a real X server
+    xvfb xauth xdotool x11-apps imagemagick python3
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    if [[ "$status" != "install ok installed" ]]; then
+        missing+=("$package")
+    fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+    echo "setup: all packages present"
+    exit 0
+fi
+
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo_cmd=(sudo)
+fi
+
+echo "setup: installing ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -q
+# Without recommends: they would pull a GTK platform theme whose native file dialog
+# cannot be driven in tests.
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
