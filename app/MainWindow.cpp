@@ -1,12 +1,48 @@
 #include "app/MainWindow.h"
 
+#include "app/UpdateMagaer.h"
+#include "items/ItemTypesDragBar.h"
+#include "items/ScreenItem.h"
+#include "items/ToolBarForScreenItem.h"
 #include "screen/Screen.h"
+#include "screen/ScreenContainer.h"
+#include "screen/ScreenSettings.h"
+#include "settings/SettingsEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
 
 namespace {
 QStringList &fontFamilies()
 {
     static QStringList families;
     return families;
+}
+
+// Registers every font file of the folder and adds its families that are not listed yet.
+void registerFontsIn(const QString &folder, QStringList &families)
+{
+    const QDir dir(folder);
+    const QStringList files = dir.entryList(QDir::Files, QDir::Unsorted);
+    for (const QString &file : files) {
+        const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+        const QStringList found = QFontDatabase::applicationFontFamilies(id);
+        for (const QString &family : found) {
+            if (!families.contains(family, Qt::CaseSensitive))
+                families.append(family);
+        }
+    }
 }
 }
 
@@ -25,15 +61,129 @@ QStringList MainWindow::availableFontFamilies()
     return fontFamilies();
 }
 
-void MainWindow::loadStyleSheet() {}
-void MainWindow::loadFonts() {}
-void MainWindow::createMenus() {}
+void MainWindow::loadStyleSheet()
+{
+    QFile file(QStringLiteral(":/assets/style/style.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    // The byte array is NUL-terminated, so the text ends at the first NUL byte of the file.
+    qApp->setStyleSheet(QString::fromUtf8(bytes.constData()));
+}
+
+void MainWindow::loadFonts()
+{
+    QStringList &families = fontFamilies();
+    // Compiled-in fonts first; users add their own by dropping files into ./fonts/.
+    registerFontsIn(QStringLiteral(":/assets/fonts/"), families);
+    registerFontsIn(QStringLiteral("./fonts/"), families);
+    qDebug().noquote() << families;
+}
+
+void MainWindow::createMenus()
+{
+    m_menuBar = new QMenuBar(this);
+    m_fileMenu = new QMenu(tr("File"), m_menuBar);
+    m_helpMenu = new QMenu(tr("Help"), m_menuBar);
+
+    // The texts carry the shortcut hints; the keys themselves belong to window shortcuts.
+    m_openAction = new QAction(tr("Open... (Ctrl + O)"), this);
+    m_newAction = new QAction(tr("New... (Ctrl + N)"), this);
+    m_saveAction = new QAction(tr("Save... (Ctrl+S)"), this);
+    m_saveAsAction = new QAction(tr("Save As... (Ctrl+Shift+S)"), this);
+    m_exportAction = new QAction(tr("Export"), this);
+    m_exitAction = new QAction(tr("Exit (Ctrl + Q)"), this);
+
+    m_openShortcut = new QShortcut(QKeySequence("Ctrl+o"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_newShortcut = new QShortcut(QKeySequence("Ctrl+n"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_saveShortcut = new QShortcut(QKeySequence("Ctrl+s"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_saveAsShortcut = new QShortcut(QKeySequence("Ctrl+Shift+s"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_exitShortcut = new QShortcut(QKeySequence("Ctrl+q"), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(m_openShortcut, &QShortcut::activated, m_openAction, &QAction::trigger);
+    connect(m_newShortcut, &QShortcut::activated, m_newAction, &QAction::trigger);
+    connect(m_saveAsShortcut, &QShortcut::activated, m_saveAsAction, &QAction::trigger);
+    connect(m_saveShortcut, &QShortcut::activated, m_saveAction, &QAction::trigger);
+    connect(m_exitShortcut, &QShortcut::activated, m_exitAction, &QAction::trigger);
+
+    connect(m_openAction, &QAction::triggered, this, &MainWindow::openActionTriggered);
+    connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveActionTriggered);
+    connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveAsActionTriggered);
+    connect(m_exportAction, &QAction::triggered, this, &MainWindow::exportActionTriggered);
+    connect(m_newAction, &QAction::triggered, this, &MainWindow::newFileActionTriggered);
+    connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitActionTriggered);
+
+    m_aboutAction = new QAction(tr("About"), this);
+    m_checkForUpdatesAction = new QAction(tr("Check for Updates"), this);
+    connect(m_aboutAction, &QAction::triggered, qApp, &QApplication::aboutQt);
+    connect(m_checkForUpdatesAction, &QAction::triggered, this, &MainWindow::getUpdatesActionTrggered);
+
+    m_fileMenu->addAction(m_newAction);
+    m_fileMenu->addAction(m_openAction);
+    m_fileMenu->addAction(m_saveAction);
+    m_fileMenu->addAction(m_saveAsAction);
+    m_fileMenu->addAction(m_exportAction);
+    m_fileMenu->addAction(m_exitAction);
+    m_helpMenu->addAction(m_checkForUpdatesAction);
+    m_helpMenu->addAction(m_aboutAction);
+    m_menuBar->addMenu(m_fileMenu);
+    m_menuBar->addMenu(m_helpMenu);
+    setMenuBar(m_menuBar);
+}
 
 void MainWindow::createUi()
 {
-    m_screen = new Screen(this);
-    setCentralWidget(m_screen);
+    auto *centralWidget = new QWidget(this);
+    m_container = new ScreenContainer(centralWidget);
+    setCentralWidget(centralWidget);
+
+    // The docks are parented when they are added to the window below.
+    m_settingsDock = new QDockWidget;
+    m_screenSettingsDock = new QDockWidget;
+    m_itemTypesDock = new QDockWidget;
+    m_settingsDock->setMinimumWidth(250);
+
+    m_screen = new Screen;
+    m_container->setScreen(m_screen);
+    m_container->setWidgetResizable(true);
+    m_container->setHorizontalScrollBar(new QScrollBar(Qt::Horizontal, m_container));
+    m_container->horizontalScrollBar()->setEnabled(true);
+
     m_screen->setFixedSize(800, 400);
+
+    m_settingsEditor = new SettingsEditor;
+    m_layerToolBar = new ToolBarForScreenItem(centralWidget);
+
+    auto *centralLayout = new QVBoxLayout(centralWidget);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->addWidget(m_layerToolBar);
+    centralLayout->addWidget(m_container);
+    m_layerToolBar->show();
+
+    m_screenSettings = new ScreenSettings;
+    m_itemTypesPanel = new ItemTypesDragBar;
+    m_itemTypesPanel->addItemTypes(ItemTypesDragBar::getItemTypes());
+
+    m_settingsDock->setWidget(m_settingsEditor);
+    m_itemTypesDock->setWidget(m_itemTypesPanel);
+    m_screenSettingsDock->setWidget(m_screenSettings);
+
+    connect(m_itemTypesPanel, &ItemTypesDragBar::signalNewItem, m_screen, &Screen::newItem);
+    connect(m_screen, &Screen::showSettingsFor, m_settingsEditor, &SettingsEditor::setActiveItem);
+    m_layerToolBar->setScreen(m_screen);
+
+    addDockWidget(Qt::RightDockWidgetArea, m_settingsDock);
+    addDockWidget(Qt::TopDockWidgetArea, m_itemTypesDock);
+    addDockWidget(Qt::BottomDockWidgetArea, m_screenSettingsDock);
+    // The settings editor runs down to the bottom edge; the screen settings stay under the canvas.
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+
+    m_screenSettings->setScreen(m_screen);
+    m_screenSettings->refresh();
+
+    for (QDockWidget *dock : {m_settingsDock, m_itemTypesDock, m_screenSettingsDock}) {
+        dock->setTitleBarWidget(new QWidget(dock));
+        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    }
 }
 
 void MainWindow::openFile(QString) {}
@@ -43,5 +193,23 @@ void MainWindow::openActionTriggered() {}
 void MainWindow::newFileActionTriggered() {}
 void MainWindow::saveActionTriggered() {}
 void MainWindow::exportActionTriggered() {}
-void MainWindow::exitActionTriggered() {}
-void MainWindow::getUpdatesActionTrggered() {}
+
+void MainWindow::exitActionTriggered()
+{
+    if (m_screen->isEdited()) {
+        const QMessageBox::StandardButton answer
+            = QMessageBox::warning(this, tr("Layout edited"), tr("Save layout file?"),
+                                   QMessageBox::Save | QMessageBox::No);
+        if (answer == QMessageBox::Save)
+            m_saveAction->trigger();
+    }
+    QCoreApplication::quit();
+}
+
+void MainWindow::getUpdatesActionTrggered()
+{
+    // Every check uses its own object, which goes when the program ends.
+    auto *manager = new UpdateMagaer();
+    if (manager->checkForUpdate())
+        manager->startDownload();
+}

@@ -2,8 +2,11 @@
 
 #include "content/ContentViewer.h"
 
+class QLabel;
+class QMovie;
 class ScreenItem;
 
+// Item content "Animation Viewer": plays one animated picture file, stretched over the item.
 class AnimationViewer final : public ContentViewer
 {
     Q_OBJECT
@@ -14,8 +17,20 @@ public:
     void selectFile();
     QVector<QPair<QString, Parameters::ValueType>> getValueNameTypeDefinition() override;
     void anyValueChanged() override;
+    void setValue(QString key, QVariant value) override;
     void storeGeometry(QRect geometry) override;
     QVariant getMinValue(QString key) override;
     QVariant getMaxValue(QString key) override;
     void buildSettingsPanel(QWidget *panel) override;
+
+    // The current movie, null until a path has been set; it may be one that cannot play.
+    QMovie *movie() const { return m_movie; }
+    QLabel *label() const { return m_label; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QLabel *m_label = nullptr;
+    QMovie *m_movie = nullptr; // a child of the content, deleted when it is replaced
 };

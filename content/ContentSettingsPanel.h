@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class QFrame;
 class QTreeWidget;
@@ -43,6 +44,10 @@ public:
     void finish();
 
     QTreeWidget *tree() const { return m_tree; }
+
+    // Shows value in the first editor of the content's list whose key is key, with that
+    // editor's signals blocked; nothing when no editor has the key.
+    static void refreshEditor(ContentViewer *content, const QString &key, const QVariant &value);
 
 private:
     void wireEditor(VariableEdit *editor, const QString &key, bool bounds);

@@ -1,24 +1,274 @@
 #include "content/Shape.h"
 
+#include "content/ContentSettingsPanel.h"
+#include "content/GeometryBounds.h"
+#include "settings/CheckEdit.h"
+#include "settings/ColorEdit.h"
+#include "settings/EnumEdit.h"
+#include "settings/IntEdit.h"
+
+#include <QDebug>
+#include <QFrame>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace {
+const qreal cornerRadius = 10.0;
+
+int truncated(qreal value)
+{
+    return int(std::trunc(value));
+}
+
+// Where a square of side s sits inside a W x H content: the corner of its fill and the
+// corner of its border (which is also the corner of the rounded square's path).
+struct SquarePlacement {
+    QPoint fill;
+    QPoint border;
+};
+
+SquarePlacement placeSquare(const QString &align, int width, int height, int side, int lw)
+{
+    const qreal half = lw * 0.5;
+    const SquarePlacement centred{
+        QPoint(truncated((width - side) * 0.5), truncated((height - side) * 0.5)),
+        QPoint(truncated((width - side + lw) * 0.5), truncated((height - side + lw) * 0.5))};
+    if (align == QLatin1String("Center"))
+        return centred;
+    // Left and Right only move a square in a content at least as wide as high, Top and
+    // Bottom only in one higher than wide: along the other direction there is no room.
+    if (height == side) {
+        if (align == QLatin1String("Left"))
+            return {QPoint(0, 0), QPoint(truncated(half), truncated(half))};
+        if (align == QLatin1String("Right"))
+            return {QPoint(width - side, 0), QPoint(truncated(width - side + half), truncated(half))};
+        return centred;
+    }
+    if (align == QLatin1String("Top"))
+        return {QPoint(0, 0), QPoint(truncated(half), truncated(half))};
+    if (align == QLatin1String("Bottom"))
+        return {QPoint(0, height - side), QPoint(truncated(half), truncated(height - side + half))};
+    return centred;
+}
+
+QPainterPath roundedPath(const QRectF &rect)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, cornerRadius, cornerRadius, Qt::AbsoluteSize);
+    return path;
+}
+}
+
 Shape::Shape(ScreenItem *frame) : ContentViewer(frame)
 {
+    const QRect geometry = GeometryBounds::itemGeometry(this);
     m_values["Type"] = QStringLiteral("Shape");
+    m_values["Shape"] = QStringLiteral("Round Rectangle");
+    m_values["Align"] = QStringLiteral("Center");
+    m_values["X"] = geometry.x();
+    m_values["Y"] = geometry.y();
+    m_values["W"] = geometry.width();
+    m_values["H"] = geometry.height();
+    m_values["Opacity"] = 100;
+    m_values["Fill"] = true;
+    m_values["Color"] = QStringLiteral("black");
+    m_values["Border"] = true;
+    m_values["Line Width"] = 1;
+    m_values["Border Color"] = QStringLiteral("white");
 }
 
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>> Shape::getValueNameTypeDefinition()
 {
-    return {};
+    return {{"Shape", Parameters::Enum},   {"Align", Parameters::Enum},
+            {"X", Parameters::Int},        {"Y", Parameters::Int},
+            {"W", Parameters::Int},        {"H", Parameters::Int},
+            {"Opacity", Parameters::Int},  {"Fill", Parameters::Bool},
+            {"Color", Parameters::Color},  {"Border", Parameters::Bool},
+            {"Line Width", Parameters::Int}, {"Border Color", Parameters::Color}};
 }
 
-void Shape::anyValueChanged() {}
+void Shape::anyValueChanged()
+{
+    qDebug() << "void Shape::anyValueChanged()";
+    applyGeometry();
+    update();
+}
+
+QStringList Shape::getEnumsFor(QString enumName)
+{
+    if (enumName == QLatin1String("Shape"))
+        return {"Rectangle", "Round Rectangle", "Square", "Round Square", "Horizontal Line",
+                "Vertical Line"};
+    if (enumName == QLatin1String("Align"))
+        return {"Top", "Center", "Bottom", "Right", "Left"};
+    return {};
+}
 
 void Shape::storeGeometry(QRect geometry)
 {
     storeAndAnnounceGeometry(geometry);
 }
 
-QVariant Shape::getMinValue(QString) { return {}; }
+QVariant Shape::getMinValue(QString key)
+{
+    if (key == QLatin1String("Opacity"))
+        return 0;
+    return GeometryBounds::minimum(key);
+}
 
-QVariant Shape::getMaxValue(QString) { return {}; }
+QVariant Shape::getMaxValue(QString key)
+{
+    if (key == QLatin1String("Opacity"))
+        return 100;
+    return GeometryBounds::maximum(this, key);
+}
 
-void Shape::buildSettingsPanel(QWidget *) {}
+void Shape::buildSettingsPanel(QWidget *panel)
+{
+    if (!panel)
+        return;
+    ContentSettingsPanel builder(this, panel);
+
+    auto *shape = new EnumEdit(panel);
+    shape->setLabel(QString());
+    shape->setAvailableValues(getEnumsFor("Shape"));
+    builder.addEditor(shape, "Shape");
+    // Setting the value with a new key puts the key into the caption: the figure choice
+    // has none.
+    shape->setLabel(QString());
+    auto *align = new EnumEdit(panel);
+    align->setAvailableValues(getEnumsFor("Align"));
+    builder.addEditor(align, "Align");
+
+    auto *x = builder.addEditor(new IntEdit(panel), "X", true);
+    auto *y = builder.addEditor(new IntEdit(panel), "Y", true);
+    auto *w = builder.addEditor(new IntEdit(panel), "W", true);
+    auto *h = builder.addEditor(new IntEdit(panel), "H", true);
+    auto *opacity = builder.addEditor(new IntEdit(panel), "Opacity", true);
+    auto *fill = builder.addEditor(new CheckEdit(panel), "Fill");
+    auto *color = builder.addEditor(new ColorEdit(panel), "Color");
+    auto *border = builder.addEditor(new CheckEdit(panel), "Border");
+    auto *lineWidth = builder.addEditor(new IntEdit(panel), "Line Width", true);
+    auto *borderColor = builder.addEditor(new ColorEdit(panel), "Border Color");
+
+    builder.addAreaSection(x, y, w, h);
+    QFrame *basic = builder.addBasicSection();
+    auto *grid = new QGridLayout(basic);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(shape, 0, 0, 1, 2);
+    grid->addWidget(align, 1, 0);
+    grid->addWidget(fill, 3, 0);
+    grid->addWidget(color, 3, 1);
+    grid->addWidget(opacity, 4, 0, 1, 2);
+    grid->addWidget(border, 5, 0);
+    grid->addWidget(borderColor, 5, 1);
+    grid->addWidget(lineWidth, 6, 0, 1, 2);
+    builder.finish();
+}
+
+void Shape::paintEvent(QPaintEvent *)
+{
+    const QString figure = m_values.value("Shape").toString();
+    const QString align = m_values.value("Align").toString();
+    // A negative width draws like 0: the thinnest line, and no border around a filled figure.
+    const int lw = qMax(0, m_values.value("Line Width").toInt());
+    const bool fill = m_values.value("Fill").toBool();
+    bool border = m_values.value("Border").toBool() && lw > 0;
+    const QColor fillColor(m_values.value("Color").toString());
+    const QColor borderColor(m_values.value("Border Color").toString());
+    const qreal opacity = m_values.value("Opacity").toInt() * 0.01;
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QPen pen(borderColor, lw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    painter.setPen(pen);
+
+    const int w = width();
+    const int h = height();
+    const qreal half = lw * 0.5;
+    const int side = qMin(w, h);
+
+    if (figure == QLatin1String("Horizontal Line")) {
+        int lineY = truncated(h * 0.5);
+        if (align == QLatin1String("Top"))
+            lineY = truncated(half);
+        else if (align == QLatin1String("Bottom"))
+            lineY = truncated(h - half);
+        painter.drawLine(0, lineY, w, lineY);
+        return;
+    }
+    if (figure == QLatin1String("Vertical Line")) {
+        int lineX = truncated(w * 0.5);
+        if (align == QLatin1String("Left"))
+            lineX = truncated(half);
+        else if (align == QLatin1String("Right"))
+            lineX = truncated(w - half);
+        painter.drawLine(lineX, 0, lineX, h);
+        return;
+    }
+
+    // A border wider than the figure would be a rectangle with a negative side, drawn
+    // inside out: the figure then has no border.
+    if (lw > side)
+        border = false;
+
+    if (figure == QLatin1String("Rectangle")) {
+        if (fill) {
+            painter.setOpacity(opacity);
+            painter.fillRect(QRect(0, 0, w, h), fillColor);
+            painter.setOpacity(1.0);
+        }
+        if (border) {
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(truncated(half), truncated(half), w - lw, h - lw));
+        }
+    } else if (figure == QLatin1String("Round Rectangle")) {
+        const QPainterPath outline = roundedPath(QRectF(half, half, w - lw, h - lw));
+        if (fill) {
+            painter.setOpacity(opacity);
+            painter.fillPath(border ? outline : roundedPath(QRectF(0, 0, w, h)), QBrush(fillColor));
+            painter.setOpacity(1.0);
+        }
+        if (border)
+            painter.strokePath(outline, pen);
+    } else if (figure == QLatin1String("Square")) {
+        const SquarePlacement place = placeSquare(align, w, h, side, lw);
+        if (fill) {
+            painter.setOpacity(opacity);
+            painter.fillRect(QRect(place.fill, QSize(side, side)), fillColor);
+            painter.setOpacity(1.0);
+        }
+        if (border) {
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(place.border, QSize(side - lw, side - lw)));
+        }
+    } else if (figure == QLatin1String("Round Square")) {
+        const QPoint corner = placeSquare(align, w, h, side, lw).border;
+        if (corner.x() < 0 || corner.y() < 0)
+            return;
+        const QPainterPath outline = roundedPath(QRectF(corner, QSizeF(side - lw, side - lw)));
+        if (fill) {
+            painter.setOpacity(opacity);
+            const QRectF bare(corner.x() - half, corner.y() - half, side, side);
+            painter.fillPath(border ? outline : roundedPath(bare), QBrush(fillColor));
+            painter.setOpacity(1.0);
+        }
+        if (border)
+            painter.strokePath(outline, pen);
+    }
+}
+
+void Shape::resizeEvent(QResizeEvent *event)
+{
+    ContentViewer::resizeEvent(event);
+    // Keeps the parameters in step with the frame without announcing them.
+    const QRect geometry = GeometryBounds::itemGeometry(this);
+    m_values["X"] = geometry.x();
+    m_values["Y"] = geometry.y();
+    m_values["W"] = geometry.width();
+    m_values["H"] = geometry.height();
+}

@@ -4,6 +4,8 @@
 
 class ScreenItem;
 
+// Item content "Shape": a rectangle, rounded rectangle, square, rounded square or a
+// horizontal or vertical line, with an optional fill at an opacity and an optional border.
 class Shape final : public ContentViewer
 {
     Q_OBJECT
@@ -12,8 +14,13 @@ public:
 
     QVector<QPair<QString, Parameters::ValueType>> getValueNameTypeDefinition() override;
     void anyValueChanged() override;
+    QStringList getEnumsFor(QString enumName) override;
     void storeGeometry(QRect geometry) override;
     QVariant getMinValue(QString key) override;
     QVariant getMaxValue(QString key) override;
     void buildSettingsPanel(QWidget *panel) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 };

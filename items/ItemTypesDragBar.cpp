@@ -1,10 +1,25 @@
 #include "items/ItemTypesDragBar.h"
 
-ItemTypesDragBar::ItemTypesDragBar(QWidget *parent) : QWidget(parent) {}
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QSpacerItem>
+
+ItemTypesDragBar::ItemTypesDragBar(QWidget *parent) : QWidget(parent)
+{
+    m_layout = new QHBoxLayout(this);
+    // Takes the remaining width, so the buttons stay packed at the left.
+    m_layout->addSpacerItem(new QSpacerItem(10, 50, QSizePolicy::Expanding, QSizePolicy::Fixed));
+}
 
 QList<QPair<QString, QString>> ItemTypesDragBar::getItemTypes()
 {
-    return {};
+    return {
+        {QStringLiteral("Text"), QStringLiteral(":/assets/interface/text.png")},
+        {QStringLiteral("Shape"), QStringLiteral(":/assets/interface/shapes.png")},
+        {QStringLiteral("Image Viewer"), QStringLiteral(":/assets/interface/image.png")},
+        {QStringLiteral("Animation Viewer"), QStringLiteral(":/assets/interface/gif.png")},
+    };
 }
 
 void ItemTypesDragBar::addItemTypes(const QList<QPair<QString, QString>> &types)
@@ -13,4 +28,14 @@ void ItemTypesDragBar::addItemTypes(const QList<QPair<QString, QString>> &types)
         addItemType(type.first, type.second);
 }
 
-void ItemTypesDragBar::addItemType(const QString &, const QString &) {}
+void ItemTypesDragBar::addItemType(const QString &typeName, const QString &iconPath)
+{
+    auto *button = new QPushButton(this);
+    button->setIcon(QIcon(iconPath));
+    button->setIconSize(QSize(45, 45));
+    button->setFixedSize(50, 50);
+    // The application style sheet takes the border off widgets of this name.
+    button->setObjectName(QStringLiteral("ItemType"));
+    connect(button, &QPushButton::clicked, this, [this, typeName] { emit signalNewItem(typeName); });
+    m_layout->insertWidget(m_layout->count() - 1, button);
+}

@@ -82,10 +82,17 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    // Moves every selected item by the offset, keeping their bounding box on the canvas.
+    void moveSelection(QPoint offset);
+    void resizeByMouse(QPoint globalPoint, QPoint localPoint);
+    // Schedules every selected item and this frame for deletion and empties the selection.
+    void deleteSelectionAndThis();
+
     bool m_selected = false;
     bool m_renderMode = false;
     bool m_focused = true;
     bool m_contextMenuOpen = false;
+    bool m_forwardingDoubleClick = false;
     ResizeMode m_resizeMode = ResizeMode::None;
     QPoint m_pressOffset;
     QVBoxLayout *m_layout = nullptr;

@@ -1,8 +1,46 @@
 #include "screen/EditModeBorderRenderer.h"
 
+#include "items/ScreenItem.h"
+
+#include <QPainter>
+#include <cmath>
+
 EditModeBorderRenderer::EditModeBorderRenderer(QWidget *parent) : QWidget(parent)
 {
+    // Clicks on the border and the handles belong to the frame below.
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void EditModeBorderRenderer::paintEvent(QPaintEvent *) {}
+void EditModeBorderRenderer::paintEvent(QPaintEvent *)
+{
+    auto *frame = qobject_cast<ScreenItem *>(parentWidget());
+    if (!frame || frame->m_renderMode || !frame->m_content)
+        return;
+
+    const bool selected = frame->m_selected;
+    const int w = width();
+    const int h = height();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const int penWidth = selected ? 2 : 1;
+    painter.setPen(QPen(QBrush(Qt::gray), penWidth, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+
+    // The lines run half a pen width inside the edges, truncated to whole pixels.
+    const qreal inset = penWidth / 2.0;
+    const int near = int(inset);
+    const int farX = int(w - inset);
+    const int farY = int(h - inset);
+    painter.drawLine(near, near, farX, near);
+    painter.drawLine(farX, near, farX, farY);
+    painter.drawLine(farX, farY, near, farY);
+    painter.drawLine(near, farY, near, near);
+
+    if (!selected)
+        return;
+    const int midX = int(std::lround((w - 4) / 2.0));
+    const int midY = int(std::lround((h - 4) / 2.0));
+    const QPoint corners[] = {{0, 0},         {0, midY},     {0, h - 4},    {w - 4, 0},
+                              {w - 4, midY},  {w - 4, h - 4}, {midX, 0},     {midX, h - 4}};
+    for (const QPoint &corner : corners)
+        painter.fillRect(QRect(corner, corner + QPoint(3, 3)), QColor(0, 255, 0));
+}

@@ -1,10 +1,75 @@
 #include "screen/LayoutDocument.h"
 
+#include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
-QJsonObject LayoutDocument::write(const Screen &)
+#include <QJsonArray>
+#include <QJsonValue>
+
+namespace {
+// "#rrggbb" in lower case; alpha is not part of the document.
+QString colorToText(const QColor &color)
 {
-    return {};
+    const QRgb rgb = color.rgb();
+    return QStringLiteral("#%1%2%3")
+        .arg(qRed(rgb), 2, 16, QLatin1Char('0'))
+        .arg(qGreen(rgb), 2, 16, QLatin1Char('0'))
+        .arg(qBlue(rgb), 2, 16, QLatin1Char('0'));
 }
 
-void LayoutDocument::read(Screen &, const QJsonObject &) {}
+// A whole number, else 0, limited to the sizes a widget can take.
+int sizeFromJson(const QJsonValue &value)
+{
+    return qBound(0, value.toInt(0), QWIDGETSIZE_MAX);
+}
+}
+
+QJsonObject LayoutDocument::write(const Screen &screen)
+{
+    QJsonArray items;
+    for (const ScreenItem *item : screen.m_allItems)
+        items.append(item->toJson());
+
+    QJsonObject parameters;
+    parameters.insert(QStringLiteral("Height"), screen.height());
+    parameters.insert(QStringLiteral("Width"), screen.width());
+    parameters.insert(QStringLiteral("Background Color"), colorToText(screen.m_backgroundColor));
+
+    QJsonObject document;
+    document.insert(QStringLiteral("items"), items);
+    document.insert(QStringLiteral("parameters"), parameters);
+    return document;
+}
+
+void LayoutDocument::read(Screen &screen, const QJsonObject &document)
+{
+    screen.m_shapeCounter = 0;
+    screen.m_textCounter = 0;
+    screen.m_imageCounter = 0;
+
+    // Destroyed at once, top first. The item leaves the lists before it is deleted, so the
+    // loop ends even for an item whose destruction would not report back.
+    while (!screen.m_allItems.isEmpty()) {
+        ScreenItem *item = screen.m_allItems.takeLast();
+        screen.m_selectedItems.removeAll(item);
+        delete item;
+    }
+    screen.m_selectedItems.clear();
+
+    const QJsonObject parameters = document.value(QStringLiteral("parameters")).toObject();
+
+    screen.setFixedSize(sizeFromJson(parameters.value(QStringLiteral("Width"))), screen.height());
+    screen.m_edited = true;
+    screen.setFixedSize(screen.width(), sizeFromJson(parameters.value(QStringLiteral("Height"))));
+    screen.m_edited = true;
+
+    QColor background;
+    background.setNamedColor(parameters.value(QStringLiteral("Background Color")).toString());
+    screen.setBackgrounColor(background);
+
+    const QJsonArray items = document.value(QStringLiteral("items")).toArray();
+    for (const QJsonValue &record : items)
+        screen.createItemFromJson(record.toObject());
+
+    screen.m_edited = false;
+}

@@ -10,6 +10,7 @@ class ScreenContainer final : public QScrollArea
     Q_OBJECT
 public:
     explicit ScreenContainer(QWidget *parent = nullptr);
+    ~ScreenContainer() override;
 
     void setScreen(Screen *screen);
     Screen *screen() const { return m_screen; }

@@ -1,10 +1,64 @@
 #include "screen/ScreenSettings.h"
 
-ScreenSettings::ScreenSettings(QWidget *parent) : QWidget(parent) {}
+#include "screen/Screen.h"
+#include "settings/ColorEdit.h"
 
-void ScreenSettings::refresh() {}
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpacerItem>
+#include <QSpinBox>
+
+namespace {
+const int minimumSide = 10;
+const int maximumSide = 10000;
+const char *const colorKey = "Background Color";
+}
+
+ScreenSettings::ScreenSettings(QWidget *parent) : QWidget(parent)
+{
+    m_screen = nullptr;
+    auto *layout = new QHBoxLayout(this);
+
+    m_heightLabel = new QLabel(QStringLiteral("Height"), this);
+    m_widthLabel = new QLabel(QStringLiteral("Width"), this);
+    m_heightBox = new QSpinBox(this);
+    m_widthBox = new QSpinBox(this);
+    m_heightBox->setRange(minimumSide, maximumSide);
+    m_widthBox->setRange(minimumSide, maximumSide);
+
+    m_colorEdit = new ColorEdit(this);
+    m_colorEdit->setValue(QString::fromLatin1(colorKey), QStringLiteral("#000000"));
+
+    layout->addWidget(m_heightLabel);
+    layout->addWidget(m_heightBox);
+    layout->addWidget(m_widthLabel);
+    layout->addWidget(m_widthBox);
+    layout->addWidget(m_colorEdit);
+    // Keeps the controls together at the left.
+    layout->addSpacerItem(new QSpacerItem(10, 50, QSizePolicy::Expanding, QSizePolicy::Fixed));
+}
+
+void ScreenSettings::refresh()
+{
+    if (!m_screen)
+        return;
+    // The boxes stay connected: a value that differs from what a box showed resizes the canvas.
+    m_widthBox->setValue(m_screen->width());
+    m_heightBox->setValue(m_screen->height());
+    m_colorEdit->setValue(QString::fromLatin1(colorKey), m_screen->backgroundColor());
+}
 
 void ScreenSettings::setScreen(Screen *screen)
 {
     m_screen = screen;
+    if (!m_screen)
+        return;
+    // The values are shown before the connections exist, so binding writes nothing back.
+    m_widthBox->setValue(m_screen->width());
+    m_heightBox->setValue(m_screen->height());
+    m_colorEdit->setValue(QString::fromLatin1(colorKey), m_screen->backgroundColor());
+
+    connect(m_widthBox, qOverload<int>(&QSpinBox::valueChanged), m_screen, &Screen::setWidgth);
+    connect(m_heightBox, qOverload<int>(&QSpinBox::valueChanged), m_screen, &Screen::setHeight);
+    connect(m_colorEdit, &ColorEdit::colorChanged, m_screen, &Screen::setBackgrounColor);
 }

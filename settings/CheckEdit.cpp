@@ -1,10 +1,35 @@
 #include "settings/CheckEdit.h"
 
-CheckEdit::CheckEdit(QWidget *parent) : VariableEdit(parent) {}
+#include <QCheckBox>
+#include <QDebug>
+#include <QVBoxLayout>
 
-void CheckEdit::setValue(QString, QVariant) {}
+CheckEdit::CheckEdit(QWidget *parent) : VariableEdit(parent)
+{
+    m_checkBox = new QCheckBox(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_checkBox, 0, Qt::AlignCenter);
+    connect(m_checkBox, &QCheckBox::stateChanged, this, &CheckEdit::valueChanged);
+}
 
-QString CheckEdit::getKey() { return {}; }
+void CheckEdit::setValue(QString key, QVariant value)
+{
+    m_checkBox->setText(key);
+    m_checkBox->setChecked(value.toBool());
+}
 
-QVariant CheckEdit::getValue() { return {}; }
-void CheckEdit::valueChanged() {}
+QString CheckEdit::getKey()
+{
+    return m_checkBox->text();
+}
+
+QVariant CheckEdit::getValue()
+{
+    return m_checkBox->isChecked();
+}
+
+void CheckEdit::valueChanged()
+{
+    qDebug() << "void CheckEdit::valueChanged(int value)";
+    emit valueEdited(m_checkBox->text(), m_checkBox->isChecked());
+}

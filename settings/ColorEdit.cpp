@@ -1,10 +1,64 @@
 #include "settings/ColorEdit.h"
 
-ColorEdit::ColorEdit(QWidget *parent) : VariableEdit(parent) {}
+#include <QColorDialog>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QPushButton>
 
-void ColorEdit::setValue(QString, QVariant) {}
+namespace {
+QString hexText(const QColor &color)
+{
+    return color.isValid() ? color.name(QColor::HexRgb) : QStringLiteral("#000000");
+}
 
-QString ColorEdit::getKey() { return {}; }
+// A text that names no colour gives an invalid colour, without the toolkit's warning.
+QColor namedColor(const QString &name)
+{
+    return QColor::isValidColor(name) ? QColor(name) : QColor();
+}
+}
 
-QVariant ColorEdit::getValue() { return {}; }
-void ColorEdit::colorSelectorClicked() {}
+ColorEdit::ColorEdit(QWidget *parent) : VariableEdit(parent)
+{
+    m_button = new QPushButton(this);
+    m_swatch = new QWidget(this);
+    m_swatch->setFixedSize(20, 20);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_button);
+    layout->addWidget(m_swatch);
+
+    updateSwatch();
+    connect(m_button, &QPushButton::clicked, this, &ColorEdit::colorSelectorClicked);
+}
+
+void ColorEdit::setValue(QString key, QVariant value)
+{
+    m_button->setText(key);
+    m_color = namedColor(value.toString());
+    updateSwatch();
+}
+
+QString ColorEdit::getKey()
+{
+    return m_button->text();
+}
+
+QVariant ColorEdit::getValue()
+{
+    return hexText(m_color);
+}
+
+void ColorEdit::colorSelectorClicked()
+{
+    qDebug() << "void ColorEdit::valueChanged(int value)";
+    m_color = QColorDialog::getColor(m_color, this, m_button->text(), QColorDialog::ColorDialogOptions());
+    updateSwatch();
+    emit valueEdited(m_button->text(), hexText(m_color));
+    emit colorChanged(m_color);
+}
+
+void ColorEdit::updateSwatch()
+{
+    m_swatch->setStyleSheet(QStringLiteral("background-color:") + hexText(m_color));
+}

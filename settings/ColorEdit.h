@@ -25,6 +25,8 @@ public slots:
     void colorSelectorClicked();
 
 private:
+    void updateSwatch();
+
     QColor m_color;
     QWidget *m_swatch = nullptr;
     QPushButton *m_button = nullptr;

@@ -1,10 +1,65 @@
 #include "settings/FontColorEdit.h"
 
-FontColorEdit::FontColorEdit(QWidget *parent) : VariableEdit(parent) {}
+#include <QColorDialog>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QToolButton>
 
-void FontColorEdit::setValue(QString, QVariant) {}
+namespace {
+QString hexText(const QColor &color)
+{
+    return color.isValid() ? color.name(QColor::HexRgb) : QStringLiteral("#000000");
+}
 
-QString FontColorEdit::getKey() { return {}; }
+// A text that names no colour gives an invalid colour, without the toolkit's warning.
+QColor namedColor(const QString &name)
+{
+    return QColor::isValidColor(name) ? QColor(name) : QColor();
+}
+}
 
-QVariant FontColorEdit::getValue() { return {}; }
-void FontColorEdit::colorSelectorClicked() {}
+FontColorEdit::FontColorEdit(QWidget *parent) : VariableEdit(parent)
+{
+    m_button = new QToolButton(this);
+    m_button->setText(QStringLiteral(" A  "));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_button);
+
+    updateStyle();
+    connect(m_button, &QToolButton::clicked, this, &FontColorEdit::colorSelectorClicked);
+}
+
+void FontColorEdit::setValue(QString key, QVariant value)
+{
+    m_key = key;
+    m_color = namedColor(value.toString());
+    updateStyle();
+}
+
+QString FontColorEdit::getKey()
+{
+    return m_key;
+}
+
+QVariant FontColorEdit::getValue()
+{
+    return hexText(m_color);
+}
+
+void FontColorEdit::colorSelectorClicked()
+{
+    qDebug() << "void FontColorEdit::valueChanged(int value)";
+    m_color = QColorDialog::getColor(m_color, this, QString(), QColorDialog::ColorDialogOptions());
+    updateStyle();
+    emit valueEdited(m_key, hexText(m_color));
+    emit colorChanged(m_color);
+}
+
+void FontColorEdit::updateStyle()
+{
+    // The letter on the button is painted in the colour. A style sheet replaced before the
+    // editor was first polished would not reach the button, which kept the first colour.
+    ensurePolished();
+    setStyleSheet(QStringLiteral("QToolButton{color:") + hexText(m_color) + QStringLiteral(";}"));
+}

@@ -25,6 +25,8 @@ public slots:
     void colorSelectorClicked();
 
 private:
+    void updateStyle();
+
     QColor m_color;
     QString m_key;
     QToolButton *m_button = nullptr;

@@ -1,11 +1,45 @@
 #include "settings/FontFamilyEdit.h"
 
-FontFamilyEdit::FontFamilyEdit(QWidget *parent) : VariableEdit(parent) {}
+#include "app/MainWindow.h"
 
-void FontFamilyEdit::setValue(QString, QVariant) {}
+#include <QComboBox>
+#include <QDebug>
+#include <QHBoxLayout>
 
-QString FontFamilyEdit::getKey() { return {}; }
+FontFamilyEdit::FontFamilyEdit(QWidget *parent) : VariableEdit(parent)
+{
+    m_comboBox = new QComboBox(this);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_comboBox);
+    setAvailableValues(MainWindow::availableFontFamilies());
+    connect(m_comboBox, &QComboBox::currentTextChanged, this, &FontFamilyEdit::valueChanged);
+}
 
-QVariant FontFamilyEdit::getValue() { return {}; }
-void FontFamilyEdit::setAvailableValues(QStringList) {}
-void FontFamilyEdit::valueChanged(QString) {}
+void FontFamilyEdit::setValue(QString key, QVariant value)
+{
+    m_key = key;
+    const int index = m_comboBox->findText(value.toString());
+    if (index >= 0)
+        m_comboBox->setCurrentIndex(index);
+}
+
+QString FontFamilyEdit::getKey()
+{
+    return m_key;
+}
+
+QVariant FontFamilyEdit::getValue()
+{
+    return m_comboBox->currentText();
+}
+
+void FontFamilyEdit::setAvailableValues(QStringList values)
+{
+    m_comboBox->addItems(values);
+}
+
+void FontFamilyEdit::valueChanged(QString value)
+{
+    qDebug() << "void FontFamilyEdit::valueChanged(int value)";
+    emit valueEdited(m_key, value);
+}

@@ -1,11 +1,72 @@
 #include "settings/IntEdit.h"
 
-IntEdit::IntEdit(QWidget *parent) : VariableEdit(parent) {}
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
 
-void IntEdit::setValue(QString, QVariant) {}
+namespace {
+const int valueLimit = 0x0FFFFFFF;
+}
 
-QString IntEdit::getKey() { return {}; }
+IntEdit::IntEdit(QWidget *parent) : VariableEdit(parent)
+{
+    m_label = new QLabel(this);
+    m_label->hide();
+    m_spinBox = new QSpinBox(this);
+    m_spinBox->setRange(-valueLimit, valueLimit);
 
-QVariant IntEdit::getValue() { return {}; }
-void IntEdit::setLabel(QString) {}
-void IntEdit::valueChanged(int) {}
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_label, 0, Qt::AlignCenter);
+    layout->addWidget(m_spinBox);
+
+    connect(m_spinBox, qOverload<int>(&QSpinBox::valueChanged), this, &IntEdit::valueChanged);
+}
+
+void IntEdit::setValue(QString key, QVariant value)
+{
+    if (key != m_key) {
+        m_key = key;
+        setLabel(key);
+    }
+    const QSignalBlocker blocker(m_spinBox);
+    m_spinBox->setValue(value.toInt());
+}
+
+QString IntEdit::getKey()
+{
+    return m_key;
+}
+
+QVariant IntEdit::getValue()
+{
+    return m_spinBox->value();
+}
+
+void IntEdit::setLabel(QString text)
+{
+    m_label->setText(text);
+    m_label->setVisible(!text.isEmpty());
+}
+
+void IntEdit::valueChanged(int value)
+{
+    qDebug() << "void IntEdit::valueChanged(int value)";
+    // Bounds are asked at every change: they follow the item's position and the canvas size.
+    const QVariant max = emit getMax(m_key);
+    const QVariant min = emit getMin(m_key);
+    // Narrowing the range moves the box's value; that move is this same edit, not a second one.
+    const QSignalBlocker blocker(m_spinBox);
+    if (max.isValid() && max.toInt() < value) {
+        m_spinBox->setMaximum(max.toInt());
+        value = max.toInt();
+    }
+    if (min.isValid() && min.toInt() > value) {
+        m_spinBox->setMinimum(min.toInt());
+        value = min.toInt();
+    }
+    emit valueEdited(m_key, value);
+}

@@ -1,0 +1,48 @@
+#include "content/GeometryBounds.h"
+
+#include "content/ContentViewer.h"
+#include "items/ScreenItem.h"
+#include "screen/Screen.h"
+
+namespace {
+bool isGeometryKey(const QString &key)
+{
+    return key == QLatin1String("X") || key == QLatin1String("Y") || key == QLatin1String("W")
+           || key == QLatin1String("H");
+}
+}
+
+QVariant GeometryBounds::minimum(const QString &key)
+{
+    return isGeometryKey(key) ? QVariant(0) : QVariant();
+}
+
+QVariant GeometryBounds::maximum(const ContentViewer *content, const QString &key)
+{
+    const QSize screen = screenSize(content);
+    if (!screen.isValid() || !isGeometryKey(key))
+        return {};
+    const QRect item = itemGeometry(content);
+    if (key == QLatin1String("X"))
+        return screen.width() - item.width();
+    if (key == QLatin1String("Y"))
+        return screen.height() - item.height();
+    if (key == QLatin1String("W"))
+        return screen.width() - item.x();
+    return screen.height() - item.y();
+}
+
+QSize GeometryBounds::screenSize(const ContentViewer *content)
+{
+    const ScreenItem *frame = content ? content->frame() : nullptr;
+    const Screen *screen = frame ? frame->getScreen() : nullptr;
+    return screen ? screen->size() : QSize();
+}
+
+QRect GeometryBounds::itemGeometry(const ContentViewer *content)
+{
+    if (!content)
+        return {};
+    const ScreenItem *frame = content->frame();
+    return frame ? frame->geometry() : content->geometry();
+}

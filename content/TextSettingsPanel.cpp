@@ -1,0 +1,128 @@
+#include "content/TextSettingsPanel.h"
+
+#include "content/ContentSettingsPanel.h"
+#include "content/ContentViewer.h"
+#include "settings/EnumEdit.h"
+#include "settings/FontColorEdit.h"
+#include "settings/FontFamilyEdit.h"
+#include "settings/IntEdit.h"
+#include "settings/StyledCheckEdit.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace {
+const char *const imagePrefix = ":/assets/style/textSettingsStyle/";
+
+StyledCheckEdit *newToggle(QWidget *panel, const char *images)
+{
+    auto *toggle = new StyledCheckEdit(panel);
+    const QString base = QLatin1String(imagePrefix) + QLatin1String(images);
+    toggle->setIcons(base + QStringLiteral("_checked.png"), base + QStringLiteral("_unchecked.png"),
+                     base + QStringLiteral("_unchecked_hover.png"));
+    return toggle;
+}
+
+StyledCheckEdit *addAlignmentToggle(ContentSettingsPanel &builder, ContentViewer *text,
+                                    QWidget *panel, const char *key, const char *images)
+{
+    StyledCheckEdit *toggle = newToggle(panel, images);
+    toggle->setValue(QString::fromLatin1(key), false);
+    builder.addEditor(toggle, QString::fromLatin1(key));
+    // A click on the alignment already in force changes nothing in the item and announces
+    // nothing; the toggle then shows again what the item holds, so one toggle of each row
+    // is always checked. Runs after the edit has reached the item.
+    QObject::connect(toggle, &VariableEdit::valueEdited, text, [toggle, text](QString key) {
+        const QSignalBlocker blocker(toggle);
+        toggle->setValue(key, text->getValue(key));
+    });
+    return toggle;
+}
+
+QSpacerItem *spacer(int width, QSizePolicy::Policy horizontal)
+{
+    return new QSpacerItem(width, 1, horizontal, QSizePolicy::Minimum);
+}
+}
+
+void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
+{
+    if (!text || !panel)
+        return;
+    ContentSettingsPanel builder(text, panel);
+
+    auto *x = builder.addEditor(new IntEdit(panel), QStringLiteral("X"), true);
+    auto *y = builder.addEditor(new IntEdit(panel), QStringLiteral("Y"), true);
+    auto *w = builder.addEditor(new IntEdit(panel), QStringLiteral("W"), true);
+    auto *h = builder.addEditor(new IntEdit(panel), QStringLiteral("H"), true);
+
+    auto *textType = new EnumEdit(panel);
+    // The choices must be there before the value picks one of them.
+    textType->setAvailableValues(text->getEnumsFor(QStringLiteral("Text Type")));
+    builder.addEditor(textType, QStringLiteral("Text Type"));
+    textType->setLabel(QStringLiteral("Type"));
+
+    auto *font = builder.addEditor(new FontFamilyEdit(panel), QStringLiteral("Font"));
+    auto *size = builder.addEditor(new IntEdit(panel), QStringLiteral("Size"), true);
+    size->setLabel(QString());
+    size->setFixedWidth(50);
+
+    auto *autoSize = builder.addEditor(newToggle(panel, "Auto"), QStringLiteral("Auto Size"));
+    auto *bold = builder.addEditor(newToggle(panel, "Bold"), QStringLiteral("Bold"));
+    auto *italic = builder.addEditor(newToggle(panel, "Italic"), QStringLiteral("Italic"));
+    auto *underlined =
+        builder.addEditor(newToggle(panel, "Underline"), QStringLiteral("Underlined"));
+    auto *color = builder.addEditor(new FontColorEdit(panel), QStringLiteral("Color"));
+
+    auto *hCenter = addAlignmentToggle(builder, text, panel, "Horizontal_Center", "align/h/HAlignC");
+    auto *hLeft = addAlignmentToggle(builder, text, panel, "Horizontal_Left", "align/h/HAlignL");
+    auto *hRight = addAlignmentToggle(builder, text, panel, "Horizontal_Right", "align/h/HAlignR");
+    auto *vCenter = addAlignmentToggle(builder, text, panel, "Vertical_Center", "align/v/VAlignC");
+    auto *vTop = addAlignmentToggle(builder, text, panel, "Vertical_Top", "align/v/VAlignT");
+    auto *vBottom = addAlignmentToggle(builder, text, panel, "Vertical_Bottom", "align/v/VAlignB");
+
+    builder.addAreaSection(x, y, w, h);
+
+    QFrame *basic = builder.addBasicSection();
+    auto *rows = new QVBoxLayout(basic);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(5);
+    rows->addWidget(textType);
+
+    auto *fontRow = new QHBoxLayout;
+    fontRow->addWidget(font, 3);
+    fontRow->addWidget(size, 3);
+    fontRow->addWidget(autoSize, 3);
+    rows->addLayout(fontRow);
+
+    auto *styleRow = new QHBoxLayout;
+    styleRow->setSpacing(2);
+    styleRow->setContentsMargins(0, 0, 0, 0);
+    styleRow->addSpacerItem(spacer(10, QSizePolicy::Fixed));
+    styleRow->addWidget(bold);
+    styleRow->addWidget(italic);
+    styleRow->addWidget(underlined);
+    styleRow->addWidget(color);
+    styleRow->addSpacerItem(spacer(10, QSizePolicy::Expanding));
+    rows->addLayout(styleRow);
+
+    // Left, centre, right, then top, centre, bottom, whatever order they were made in.
+    auto *alignRow = new QHBoxLayout;
+    alignRow->setSpacing(2);
+    alignRow->setContentsMargins(0, 0, 0, 0);
+    alignRow->addSpacerItem(spacer(10, QSizePolicy::Fixed));
+    alignRow->addWidget(hLeft);
+    alignRow->addWidget(hCenter);
+    alignRow->addWidget(hRight);
+    alignRow->addSpacerItem(spacer(4, QSizePolicy::Fixed));
+    alignRow->addWidget(vTop);
+    alignRow->addWidget(vCenter);
+    alignRow->addWidget(vBottom);
+    alignRow->addSpacerItem(spacer(10, QSizePolicy::Expanding));
+    rows->addLayout(alignRow);
+
+    builder.finish();
+}

@@ -1,0 +1,479 @@
+#include "ModalDialogAnswer.h"
+
+#include "app/MainWindow.h"
+#include "items/ItemTypesDragBar.h"
+#include "items/ScreenItem.h"
+#include "items/ToolBarForScreenItem.h"
+#include "screen/Screen.h"
+#include "screen/ScreenContainer.h"
+#include "screen/ScreenSettings.h"
+#include "settings/SettingsEditor.h"
+
+#include <QAbstractButton>
+#include <QDirIterator>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRawFont>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+struct Message
+{
+    QtMsgType type;
+    QString text;
+};
+QList<Message> capturedMessages;
+
+void captureMessage(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    capturedMessages.append({type, text});
+}
+
+// Collects the log while it lives.
+struct MessageCapture
+{
+    QtMessageHandler previous;
+    MessageCapture()
+    {
+        capturedMessages.clear();
+        previous = qInstallMessageHandler(captureMessage);
+    }
+    ~MessageCapture() { qInstallMessageHandler(previous); }
+};
+
+QAction *findAction(const MainWindow &window, const QString &text)
+{
+    for (QAction *menuAction : window.menuBar()->actions()) {
+        for (QAction *action : menuAction->menu()->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+const QStringList fileActionTexts = {"New... (Ctrl + N)",          "Open... (Ctrl + O)",
+                                     "Save... (Ctrl+S)",           "Save As... (Ctrl+Shift+S)",
+                                     "Export",                     "Exit (Ctrl + Q)"};
+
+// The font file with its family name written in other letter cases: a different family.
+QByteArray withFamilyRenamed(QByteArray font, const QString &family, const QString &renamed)
+{
+    font.replace(family.toLatin1(), renamed.toLatin1());
+    auto utf16be = [](const QString &text) {
+        QByteArray bytes;
+        for (QChar c : text)
+            bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        return bytes;
+    };
+    font.replace(utf16be(family), utf16be(renamed));
+    return font;
+}
+
+QString familyOf(const QByteArray &font)
+{
+    return QRawFont(font, 12).familyName();
+}
+
+QStringList filesUnder(const QString &path)
+{
+    QStringList files;
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+// Runs the code inside the application's event loop, as in the running program: returns
+// the loop's exit code, or notQuitting when nothing quit the loop within five seconds.
+const int notQuitting = 77;
+int runInEventLoop(const std::function<void()> &code)
+{
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, code);
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(notQuitting); });
+    start.start(0);
+    safety.start(5000);
+    return QApplication::exec();
+}
+
+void showAndActivate(QWidget &window)
+{
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+}
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fontFamiliesAreListedOnceInFirstSeenOrder();
+    void fontFamiliesAreLoggedOnOneLine();
+    void styleSheetIsInstalled();
+    void menusInOrder();
+    void windowShortcutsTriggerTheirActions_data();
+    void windowShortcutsTriggerTheirActions();
+    void aboutOpensToolkitAboutBox();
+    void docksHaveNoTitleAndCannotMove();
+    void centralAreaAndWiring();
+    void exitWithoutEditsQuitsAtOnce();
+    void exitAfterEditsAsksToSave_data();
+    void exitAfterEditsAsksToSave();
+
+private:
+    QTemporaryDir m_workDir;
+    QString m_copiedFamily;
+    QString m_renamedFamily;
+    QList<Message> m_startMessages;
+    QStringList m_familiesAtStart;
+};
+
+void tst_MainWindow::initTestCase()
+{
+    // A working directory whose ./fonts/ holds a copy of a bundled font, a bundled font
+    // under another letter case of its family, and a text file.
+    QVERIFY(m_workDir.isValid());
+    QVERIFY(QDir(m_workDir.path()).mkdir("fonts"));
+    const QDir bundled(":/assets/fonts/");
+    const QStringList bundledFiles = bundled.entryList(QDir::Files, QDir::Unsorted);
+    QVERIFY(bundledFiles.size() >= 2);
+
+    QFile last(bundled.filePath(bundledFiles.last()));
+    QVERIFY(last.open(QIODevice::ReadOnly));
+    const QByteArray lastFont = last.readAll();
+    m_copiedFamily = familyOf(lastFont);
+    QVERIFY(!m_copiedFamily.isEmpty());
+
+    QFile first(bundled.filePath(bundledFiles.first()));
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    const QByteArray firstFont = first.readAll();
+    const QString firstFamily = familyOf(firstFont);
+    m_renamedFamily = firstFamily.toLower() != firstFamily ? firstFamily.toLower() : firstFamily.toUpper();
+    QVERIFY(m_renamedFamily != firstFamily);
+    const QByteArray renamedFont = withFamilyRenamed(firstFont, firstFamily, m_renamedFamily);
+    QCOMPARE(familyOf(renamedFont), m_renamedFamily);
+
+    auto write = [this](const QString &name, const QByteArray &bytes) {
+        QFile file(m_workDir.filePath("fonts/" + name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(write("copy-of-bundled.ttf", lastFont));
+    QVERIFY(write("renamed.ttf", renamedFont));
+    QVERIFY(write("notes.txt", "These are not fonts.\n"));
+    QVERIFY(QDir::setCurrent(m_workDir.path()));
+
+    // The first window of the process fills the family list.
+    MessageCapture capture;
+    MainWindow window;
+    m_startMessages = capturedMessages;
+    m_familiesAtStart = MainWindow::availableFontFamilies();
+}
+
+void tst_MainWindow::fontFamiliesAreListedOnceInFirstSeenOrder()
+{
+    const QStringList families = m_familiesAtStart;
+    QVERIFY(families.size() > 2);
+    QCOMPARE(QSet<QString>(families.begin(), families.end()).size(), families.size());
+    // The copy adds nothing: its family stays where the bundled file put it.
+    QCOMPARE(families.count(m_copiedFamily), 1);
+    QVERIFY(families.indexOf(m_copiedFamily) < families.size() - 1);
+    // A family differing only in letter case is another family, found last in ./fonts/.
+    QCOMPARE(families.count(m_renamedFamily), 1);
+    QCOMPARE(families.last(), m_renamedFamily);
+
+    // The list is filled once: a later window changes nothing.
+    MainWindow window;
+    QCOMPARE(MainWindow::availableFontFamilies(), families);
+}
+
+void tst_MainWindow::fontFamiliesAreLoggedOnOneLine()
+{
+    const QString expected = "(" + m_familiesAtStart.join(", ") + ")";
+    int lines = 0;
+    for (const Message &message : qAsConst(m_startMessages)) {
+        // The text file in ./fonts/ is skipped silently, like every file that is no font.
+        QVERIFY2(message.type == QtDebugMsg || message.type == QtInfoMsg, qPrintable(message.text));
+        lines += message.text == expected;
+    }
+    QCOMPARE(lines, 1);
+}
+
+void tst_MainWindow::styleSheetIsInstalled()
+{
+    MainWindow window;
+    QFile file(":/assets/style/style.qss");
+    if (!file.open(QIODevice::ReadOnly))
+        QCOMPARE(qApp->styleSheet(), QString());
+    else
+        QCOMPARE(qApp->styleSheet(), QString::fromUtf8(file.readAll()));
+}
+
+void tst_MainWindow::menusInOrder()
+{
+    MainWindow window;
+    const QList<QAction *> menus = window.menuBar()->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.at(0)->text(), QString("File"));
+    QCOMPARE(menus.at(1)->text(), QString("Help"));
+
+    auto texts = [](QMenu *menu) {
+        QStringList result;
+        for (QAction *action : menu->actions()) {
+            // The texts carry the hints; the keys are window shortcuts.
+            result.append(action->text() + (action->isSeparator() ? " [separator]" : "")
+                          + (action->shortcut().isEmpty() ? "" : " [with shortcut]"));
+        }
+        return result;
+    };
+    QCOMPARE(texts(menus.at(0)->menu()), fileActionTexts);
+    QCOMPARE(texts(menus.at(1)->menu()), QStringList({"Check for Updates", "About"}));
+    QCOMPARE(window.windowTitle(), QString());
+}
+
+void tst_MainWindow::windowShortcutsTriggerTheirActions_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("actionText");
+    QTest::addColumn<QString>("focus");
+    const QList<QPair<QKeySequence, QString>> shortcuts = {
+        {QKeySequence("Ctrl+O"), "Open... (Ctrl + O)"},
+        {QKeySequence("Ctrl+N"), "New... (Ctrl + N)"},
+        {QKeySequence("Ctrl+S"), "Save... (Ctrl+S)"},
+        {QKeySequence("Ctrl+Shift+S"), "Save As... (Ctrl+Shift+S)"},
+        {QKeySequence("Ctrl+Q"), "Exit (Ctrl + Q)"}};
+    for (const char *focus : {"text field in a dock", "canvas"}) {
+        for (const auto &shortcut : shortcuts) {
+            const QString name = shortcut.first.toString() + ", focus on " + QString(focus);
+            QTest::newRow(qPrintable(name)) << shortcut.first << shortcut.second << QString(focus);
+        }
+    }
+}
+
+void tst_MainWindow::windowShortcutsTriggerTheirActions()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, actionText);
+    QFETCH(QString, focus);
+    MainWindow window;
+    auto *field = new QLineEdit(window.screenSettings());
+    showAndActivate(window);
+    QWidget *focusWidget = window.screen();
+    if (focus != "canvas") {
+        field->show();
+        focusWidget = field;
+    }
+    focusWidget->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focusWidget);
+
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (const QString &text : fileActionTexts) {
+        QAction *action = findAction(window, text);
+        QVERIFY(action);
+        spies.append(std::make_shared<QSignalSpy>(action, &QAction::triggered));
+    }
+
+    const int key = keys[0];
+    const auto press = [&] {
+        QTest::keyClick(focusWidget, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    };
+    if (actionText.startsWith("Exit")) {
+        QCOMPARE(runInEventLoop(press), 0);
+    } else {
+        // Whatever dialog an action opens is cancelled.
+        ModalDialogAnswer cancel([](QWidget *dialog) { dialog->close(); });
+        press();
+    }
+
+    for (int i = 0; i < fileActionTexts.size(); ++i)
+        QCOMPARE(spies.at(i)->size(), fileActionTexts.at(i) == actionText ? 1 : 0);
+}
+
+void tst_MainWindow::aboutOpensToolkitAboutBox()
+{
+    MainWindow window;
+    showAndActivate(window);
+    QAction *about = findAction(window, "About");
+    QVERIFY(about);
+
+    QString title;
+    bool messageBox = false;
+    ModalDialogAnswer answer([&](QWidget *dialog) {
+        title = dialog->windowTitle();
+        messageBox = qobject_cast<QMessageBox *>(dialog) != nullptr;
+        dialog->close();
+    });
+    about->trigger();
+    QVERIFY(answer.answered());
+    QVERIFY(messageBox);
+    QCOMPARE(title, QString("About Qt"));
+    QVERIFY(!window.screen()->isEdited());
+    QVERIFY(window.screen()->allItems().isEmpty());
+}
+
+void tst_MainWindow::docksHaveNoTitleAndCannotMove()
+{
+    MainWindow window;
+    showAndActivate(window);
+    const QList<QDockWidget *> docks = window.findChildren<QDockWidget *>();
+    QCOMPARE(docks.size(), 3);
+    QDockWidget *settingsDock = nullptr;
+    QDockWidget *itemTypesDock = nullptr;
+    QDockWidget *screenSettingsDock = nullptr;
+    for (QDockWidget *dock : docks) {
+        QCOMPARE(dock->features(), QDockWidget::NoDockWidgetFeatures);
+        QVERIFY(!dock->isFloating());
+        QWidget *titleBar = dock->titleBarWidget();
+        QVERIFY(titleBar);
+        QCOMPARE(titleBar->metaObject(), &QWidget::staticMetaObject);
+        QVERIFY(titleBar->children().isEmpty());
+        if (dock->widget() == window.settingsEditor())
+            settingsDock = dock;
+        else if (dock->widget() == window.itemTypesPanel())
+            itemTypesDock = dock;
+        else if (dock->widget() == window.screenSettings())
+            screenSettingsDock = dock;
+    }
+    QVERIFY(settingsDock && itemTypesDock && screenSettingsDock);
+    QCOMPARE(window.dockWidgetArea(settingsDock), Qt::RightDockWidgetArea);
+    QCOMPARE(window.dockWidgetArea(itemTypesDock), Qt::TopDockWidgetArea);
+    QCOMPARE(window.dockWidgetArea(screenSettingsDock), Qt::BottomDockWidgetArea);
+    QCOMPARE(settingsDock->minimumWidth(), 250);
+    QVERIFY(settingsDock->width() >= 250);
+
+    // The settings editor runs down to the bottom edge, beside the screen settings row.
+    QCOMPARE(window.corner(Qt::BottomRightCorner), Qt::RightDockWidgetArea);
+    QCOMPARE(settingsDock->geometry().bottom(), screenSettingsDock->geometry().bottom());
+    QVERIFY(screenSettingsDock->geometry().right() < settingsDock->geometry().left());
+    QVERIFY(itemTypesDock->geometry().bottom() < settingsDock->geometry().top());
+    QVERIFY(itemTypesDock->geometry().right() >= settingsDock->geometry().right());
+}
+
+void tst_MainWindow::centralAreaAndWiring()
+{
+    MainWindow window;
+    Screen *screen = window.screen();
+    ScreenContainer *container = window.container();
+
+    auto *layout = qobject_cast<QVBoxLayout *>(window.centralWidget()->layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->contentsMargins(), QMargins());
+    QCOMPARE(layout->count(), 2);
+    QCOMPARE(layout->itemAt(0)->widget(), window.layerToolBar());
+    QCOMPARE(layout->itemAt(1)->widget(), container);
+    QCOMPARE(container->screen(), screen);
+    QCOMPARE(screen->parentWidget(), container->widget());
+    QVERIFY(container->widgetResizable());
+    QVERIFY(container->horizontalScrollBar()->isEnabled());
+    QCOMPARE(screen->minimumSize(), QSize(800, 400));
+    QCOMPARE(screen->maximumSize(), QSize(800, 400));
+
+    showAndActivate(window);
+    QVERIFY(window.layerToolBar()->isVisible());
+    QVERIFY(screen->isVisible());
+    const QSize room = container->widget()->size();
+    QVERIFY(room.width() > 800 && room.height() > 400);
+    QCOMPARE(screen->pos(), QPoint((room.width() - 800) / 2, (room.height() - 400) / 2));
+
+    // The item-type panel asks the canvas for new items.
+    emit window.itemTypesPanel()->signalNewItem("Shape");
+    QCOMPARE(screen->allItems().size(), 1);
+    // The canvas announces the active item to the settings editor.
+    QVERIFY(QObject::disconnect(screen, &Screen::showSettingsFor, window.settingsEditor(),
+                                &SettingsEditor::setActiveItem));
+}
+
+void tst_MainWindow::exitWithoutEditsQuitsAtOnce()
+{
+    MainWindow window;
+    showAndActivate(window);
+    QVERIFY(!window.screen()->isEdited());
+    const QStringList before = filesUnder(m_workDir.path());
+
+    ModalDialogAnswer unexpected([](QWidget *dialog) { dialog->close(); });
+    const int code = runInEventLoop(
+        [&] { QTest::keyClick(window.screen(), Qt::Key_Q, Qt::ControlModifier); });
+    QCOMPARE(code, 0);
+    QVERIFY2(!unexpected.answered(), "no dialog");
+    QCOMPARE(filesUnder(m_workDir.path()), before);
+}
+
+void tst_MainWindow::exitAfterEditsAsksToSave_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("No") << "No" << false;
+    QTest::newRow("Save") << "Save" << true;
+    QTest::newRow("box closed with Escape") << "Escape" << false;
+}
+
+void tst_MainWindow::exitAfterEditsAsksToSave()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, saves);
+    MainWindow window;
+    showAndActivate(window);
+    window.screen()->newItem("Shape");
+    QVERIFY(window.screen()->isEdited());
+    QSignalSpy saveTriggered(findAction(window, "Save... (Ctrl+S)"), &QAction::triggered);
+    const QStringList before = filesUnder(m_workDir.path());
+
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool parentIsWindow = false;
+    std::unique_ptr<ModalDialogAnswer> cancelFileDialog;
+    ModalDialogAnswer prompt([&](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (!box) {
+            dialog->close();
+            return;
+        }
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        parentIsWindow = box->parentWidget() == &window;
+        // Whatever the save opens next (a file dialog) is cancelled.
+        cancelFileDialog = std::make_unique<ModalDialogAnswer>([](QWidget *next) { next->close(); });
+        if (answer == "Escape")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (QAbstractButton *button = box->button(answer == "Save" ? QMessageBox::Save : QMessageBox::No))
+            button->click();
+        else
+            box->close();
+    });
+    const int code = runInEventLoop(
+        [&] { QTest::keyClick(window.screen(), Qt::Key_Q, Qt::ControlModifier); });
+
+    QVERIFY(prompt.answered());
+    QCOMPARE(title, QString("Layout edited"));
+    QCOMPARE(text, QString("Save layout file?"));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(buttons, QMessageBox::Save | QMessageBox::No);
+    QVERIFY(parentIsWindow);
+    QCOMPARE(code, 0);
+    QCOMPARE(saveTriggered.size(), saves ? 1 : 0);
+    if (!saves)
+        QCOMPARE(filesUnder(m_workDir.path()), before);
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"
