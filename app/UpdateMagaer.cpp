@@ -95,8 +95,12 @@ bool UpdateMagaer::checkForUpdate()
     const bool answered = reply->error() == QNetworkReply::NoError && !isHttpRedirect(reply);
     reply->deleteLater();
 
+    if (tooLarge) {
+        qDebug() << "update description larger than" << MaxDescriptionBytes << "bytes ignored";
+        return false;
+    }
     qDebug() << body;
-    if (!answered || tooLarge)
+    if (!answered)
         return false;
 
     const QJsonObject description = QJsonDocument::fromJson(body).object();

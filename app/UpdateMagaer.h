@@ -19,7 +19,7 @@ class QNetworkReply;
 //
 // The update description is read from <server>/update.txt; the installer's detached Ed25519
 // signature is expected at the installer's URL with ".sig" appended to its path.
-class UpdateMagaer : public QObject
+class UpdateMagaer final : public QObject
 {
     Q_OBJECT
 public:

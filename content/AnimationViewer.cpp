@@ -9,26 +9,10 @@
 
 #include <QDebug>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
-
-namespace {
-// Whether the file can become a movie without decoding a frame of absurd size.
-bool isPlayableFile(const QString &path)
-{
-    // The movie would also try the path with picture suffixes added: only a file of
-    // exactly this name counts.
-    if (!QFileInfo(path).isFile())
-        return false;
-    QImageReader reader(path);
-    return !reader.supportsOption(QImageIOHandler::Size)
-           || PictureReader::isAcceptableSize(reader.size());
-}
-}
 
 AnimationViewer::AnimationViewer(ScreenItem *frame) : ContentViewer(frame)
 {
@@ -80,7 +64,9 @@ void AnimationViewer::setValue(QString key, QVariant value)
         delete m_movie;
         const QString path = value.toString();
         // A file that cannot play still becomes the current movie, one that never starts.
-        m_movie = new QMovie(isPlayableFile(path) ? path : QString(), QByteArray(), this);
+        m_movie = new QMovie(this);
+        if (PictureReader::isAcceptableFile(path))
+            m_movie->setFileName(path);
         if (m_movie->isValid()) {
             m_label->setMovie(m_movie);
             m_movie->start();

@@ -12,8 +12,12 @@ public:
     static constexpr qint64 maximumDecodedBytes = qint64(256) * 1024 * 1024;
 
     // The decoded picture; a null image when the file is missing, unreadable, not a
-    // picture, or larger than maximumDecodedBytes once decoded.
+    // picture, or larger than maximumDecodedBytes once decoded. Items that show the same
+    // unchanged file share one decoded picture.
     static QImage read(const QString &path);
     // Whether a picture of this size may be decoded.
     static bool isAcceptableSize(const QSize &size);
+    // Whether the file exists under exactly this name and claims a picture that may be
+    // decoded; says nothing yet about whether its data can be read.
+    static bool isAcceptableFile(const QString &path);
 };

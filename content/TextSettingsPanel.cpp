@@ -8,6 +8,7 @@
 #include "settings/IntEdit.h"
 #include "settings/StyledCheckEdit.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -33,11 +34,12 @@ StyledCheckEdit *addAlignmentToggle(ContentSettingsPanel &builder, ContentViewer
     toggle->setValue(QString::fromLatin1(key), false);
     builder.addEditor(toggle, QString::fromLatin1(key));
     // A click on the alignment already in force changes nothing in the item and announces
-    // nothing; the toggle then shows again what the item holds, so one toggle of each row
-    // is always checked. Runs after the edit has reached the item.
-    QObject::connect(toggle, &VariableEdit::valueEdited, text, [toggle, text](QString key) {
+    // nothing; the toggle then shows again what the item holds, so one toggle of each row is
+    // always checked. This waits for the end of the click: a check box that is checked again
+    // from within its own click loses its next click.
+    QObject::connect(toggle->checkBox(), &QCheckBox::clicked, text, [toggle, text] {
         const QSignalBlocker blocker(toggle);
-        toggle->setValue(key, text->getValue(key));
+        toggle->setValue(toggle->getKey(), text->getValue(toggle->getKey()));
     });
     return toggle;
 }

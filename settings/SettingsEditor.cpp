@@ -50,6 +50,7 @@ void SettingsEditor::setActiveItem(ScreenItem *item)
         disconnect(m_activeItem, &QObject::destroyed, this, &SettingsEditor::itemDeleted);
 
     if (!item) {
+        disconnect(m_nameEdit, &QLineEdit::textChanged, nullptr, nullptr);
         m_activeItem = nullptr;
         m_nameEdit->hide();
         m_nameLabel->hide();

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPainter>
@@ -110,6 +111,7 @@ private slots:
     void badPictureKeepsTheItemEmpty_data();
     void badPictureKeepsTheItemEmpty();
     void decodeLimit();
+    void itemsShareOneDecodedFile();
     void recordRoundTrip();
     void documentWithAMissingPicture();
     void appearsOnTheCanvasPicture();
@@ -221,6 +223,8 @@ void tst_ImageViewerItem::choosingAgainResetsTheNaturalSize()
 {
     Screen screen;
     screen.setFixedSize(800, 400);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
     ImageViewerItem *image = newImageItem(screen, m_small);
     QVERIFY(image);
     ScreenItem *item = screen.allItems().last();
@@ -309,6 +313,65 @@ void tst_ImageViewerItem::decodeLimit()
     QVERIFY(image->image().isNull());
     QCOMPARE(screen.allItems().last()->size(), QSize(100, 50));
     QCOMPARE(image->getValue("Path").toString(), path);
+
+    // A GIF is decoded onto its logical screen, whatever the size of its one pixel.
+    const QString gif = m_dir.filePath("huge-screen.gif");
+    QByteArray bytes("GIF89a\x28\x23\x28\x23\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                     "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b", 35);
+    writeFile(gif, bytes);
+    QCOMPARE(QImageReader(gif).size(), QSize(1, 1));
+    image->setValue("Path", gif);
+    QVERIFY(image->image().isNull());
+    QCOMPARE(screen.allItems().last()->size(), QSize(100, 50));
+    // The same picture on a screen of its own size reads.
+    bytes[6] = 1;
+    bytes[7] = 0;
+    bytes[8] = 1;
+    bytes[9] = 0;
+    writeFile(gif, bytes);
+    image->setValue("Path", gif);
+    QCOMPARE(image->image().size(), QSize(1, 1));
+}
+
+void tst_ImageViewerItem::itemsShareOneDecodedFile()
+{
+    const QString path = m_dir.filePath("shared.png");
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(path));
+    const qint64 bytes = QFileInfo(path).size();
+    Screen screen;
+    screen.setFixedSize(800, 400);
+    const QJsonObject record{{"Type", "Image Viewer"}, {"Path", path}, {"X", 0}, {"Y", 0}, {"W", 40}, {"H", 40}};
+    auto *first = qobject_cast<ImageViewerItem *>(screen.createItemFromJson(record)->content());
+    auto *second = qobject_cast<ImageViewerItem *>(screen.createItemFromJson(record)->content());
+    QVERIFY(first && second);
+    QCOMPARE(first->image().constBits(), second->image().constBits());
+
+    // The file changes on disk, at the same size: the next item reads it anew.
+    QImage green(40, 40, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QVERIFY(green.save(path));
+    QCOMPARE(QFileInfo(path).size(), bytes);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    }
+    auto *third = qobject_cast<ImageViewerItem *>(screen.createItemFromJson(record)->content());
+    QCOMPARE(third->image().pixelColor(0, 0), QColor(Qt::green));
+    QCOMPARE(first->image().pixelColor(0, 0), QColor(Qt::red));
+
+    // Another size of the file is another file, whatever its time.
+    const QDateTime time = QFileInfo(path).lastModified();
+    QVERIFY(red.copy(0, 0, 41, 40).save(path));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    auto *fourth = qobject_cast<ImageViewerItem *>(screen.createItemFromJson(record)->content());
+    QCOMPARE(fourth->image().size(), QSize(41, 40));
 }
 
 void tst_ImageViewerItem::recordRoundTrip()

@@ -355,7 +355,8 @@ void tst_MainWindow::docksHaveNoTitleAndCannotMove()
     QCOMPARE(window.dockWidgetArea(settingsDock), Qt::RightDockWidgetArea);
     QCOMPARE(window.dockWidgetArea(itemTypesDock), Qt::TopDockWidgetArea);
     QCOMPARE(window.dockWidgetArea(screenSettingsDock), Qt::BottomDockWidgetArea);
-    QCOMPARE(settingsDock->minimumWidth(), 250);
+    // At least 250 pixels wide; the editor's own content may ask for more.
+    QVERIFY(settingsDock->minimumWidth() >= 250);
     QVERIFY(settingsDock->width() >= 250);
 
     // The settings editor runs down to the bottom edge, beside the screen settings row.

@@ -232,6 +232,8 @@ void tst_ScreenItem::resizeIsCutAtCanvasEdges_data()
     QTest::newRow("right overhang cut at SW - x") << QRect(750, 10, 100, 50) << QRect(750, 10, 50, 50);
     QTest::newRow("both") << QRect(790, 395, 30, 30) << QRect(790, 395, 10, 5);
     QTest::newRow("inside stays") << QRect(700, 350, 100, 50) << QRect(700, 350, 100, 50);
+    // Keyboard moves have no limit; such a frame keeps no width and the cut must not loop.
+    QTest::newRow("frame beyond the right edge") << QRect(810, 10, 20, 20) << QRect(810, 10, 0, 20);
 }
 
 void tst_ScreenItem::resizeIsCutAtCanvasEdges()

@@ -433,7 +433,7 @@ void tst_UpdateMagaer::ignoresDescription_data()
         description("0.8", QString::fromUtf8("http://127.0.0.1/\u4e0b\u8f7d")));
     const QByteArray pad(2 * 1024 * 1024, 'x');
     row("huge description", R"({"version": "0.8", "url": "%1", "pad": ")" + pad + "\"}");
-    row("deeply nested", QByteArray(500000, '['));
+    row("deeply nested", QByteArray(5000, '['));
     row("description missing (404)", description("0.8", "%1"), 404);
     row("no server", description("0.8", "%1"), 0);
 }

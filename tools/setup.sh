@@ -14,6 +14,8 @@ packages=(
     fonts-league-spartan fonts-cabin fonts-dancingscript fonts-lobster
     # tests in a real X server
     xvfb xauth xdotool x11-apps imagemagick python3
+    # the update check's TLS test makes a throwaway certificate
+    openssl
 )
 
 missing=()

@@ -1,0 +1,155 @@
+#include <QProcess>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString designerBinary()
+{
+    return qEnvironmentVariable("DESIGNER_BINARY");
+}
+
+// Runs a short helper program to its end; its standard output, trimmed.
+QString run(const QString &program, const QStringList &arguments,
+            const QProcessEnvironment &environment, int timeoutMs = 30000)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// Stops a process that was started here and is still running.
+struct ProcessGuard
+{
+    QProcess &process;
+    ~ProcessGuard()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+}
+
+// The program itself, started as users start it.
+class tst_RealWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startLogNamesSslVersionBeforeFontFamilies();
+    void ctrlQQuitsUneditedLayoutUnderX();
+
+private:
+    QTemporaryDir m_runtimeDir;
+    QTemporaryDir m_workDir;
+};
+
+void tst_RealWindow::initTestCase()
+{
+    QVERIFY2(QFileInfo(designerBinary()).isExecutable(),
+             "DESIGNER_BINARY must name the built led-layout-designer");
+    QVERIFY(m_runtimeDir.isValid());
+    QVERIFY(m_workDir.isValid());
+    QFile::setPermissions(m_runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void tst_RealWindow::startLogNamesSslVersionBeforeFontFamilies()
+{
+    QProcess designer;
+    ProcessGuard guard{designer};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
+    designer.setProcessEnvironment(environment);
+    designer.setWorkingDirectory(m_workDir.path());
+    designer.start(designerBinary(), QStringList());
+    QVERIFY(designer.waitForStarted());
+
+    QStringList lines;
+    int fontLine = -1;
+    QByteArray pending;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            pending += designer.readAllStandardError();
+            int end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                lines.append(QString::fromUtf8(pending.left(end)));
+                pending.remove(0, end + 1);
+                if (fontLine < 0 && lines.last().startsWith('(') && lines.last().endsWith(')'))
+                    fontLine = lines.size() - 1;
+            }
+            return fontLine >= 0 || designer.state() == QProcess::NotRunning;
+        }(),
+        60000);
+    QVERIFY2(fontLine >= 0, qPrintable(lines.join('\n')));
+
+    const QString version = QSslSocket::sslLibraryBuildVersionString();
+    QVERIFY(!version.isEmpty());
+    int sslLine = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).contains(version)) {
+            QCOMPARE(sslLine, -1);
+            sslLine = i;
+        }
+    }
+    QVERIFY2(sslLine >= 0, qPrintable(lines.join('\n')));
+    QVERIFY(sslLine < fontLine);
+    QVERIFY(lines.at(fontLine).size() > 2);
+}
+
+void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        QSKIP("Xvfb is not installed (tools/setup.sh installs it)");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    QVERIFY2(!xdotool.isEmpty(), "xdotool is not installed (tools/setup.sh installs it)");
+
+    // The server picks a free display and writes its number to our end of the pipe.
+    QProcess server;
+    ProcessGuard serverGuard{server};
+    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    QVERIFY(server.waitForStarted());
+    QByteArray displayNumber;
+    QTRY_VERIFY_WITH_TIMEOUT((displayNumber += server.readAllStandardOutput()).contains('\n'), 30000);
+    const QString display = ":" + QString::fromLatin1(displayNumber).trimmed();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
+
+    QProcess designer;
+    ProcessGuard designerGuard{designer};
+    designer.setProcessEnvironment(environment);
+    designer.setWorkingDirectory(m_workDir.path());
+    designer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    designer.setStandardOutputFile(QProcess::nullDevice());
+    designer.start(designerBinary(), QStringList());
+    QVERIFY(designer.waitForStarted());
+
+    const QString windows = run(xdotool, {"search", "--sync", "--onlyvisible", "--class",
+                                          "led-layout-designer"}, environment, 60000);
+    QVERIFY2(!windows.isEmpty(), "the designer's window did not appear");
+    const QString window = windows.split('\n').first();
+    run(xdotool, {"windowfocus", "--sync", window}, environment);
+    run(xdotool, {"key", "--clearmodifiers", "ctrl+q"}, environment);
+
+    // A dialog would keep the program running.
+    QVERIFY2(designer.waitForFinished(30000), "the designer did not quit on Ctrl+Q");
+    QCOMPARE(designer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(designer.exitCode(), 0);
+    QVERIFY(QDir(m_workDir.path()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_RealWindow)
+#include "tst_RealWindow.moc"

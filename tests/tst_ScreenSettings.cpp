@@ -1,0 +1,249 @@
+#include "app/MainWindow.h"
+#include "screen/Screen.h"
+#include "screen/ScreenSettings.h"
+#include "settings/ColorEdit.h"
+
+#include "ModalDialogAnswer.h"
+
+#include <QColorDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+QJsonObject document(int width, int height, const QString &color = "#000000")
+{
+    return QJsonObject{{"items", QJsonArray()},
+                       {"parameters",
+                        QJsonObject{{"Height", height}, {"Width", width}, {"Background Color", color}}}};
+}
+
+// A canvas of the start size with its bound settings row, as the main window sets them up.
+struct Fixture
+{
+    Screen screen;
+    ScreenSettings settings;
+
+    Fixture()
+    {
+        screen.setFixedSize(800, 400);
+        settings.setScreen(&screen);
+        settings.refresh();
+    }
+
+    // What the main window does after a successful open.
+    void open(const QJsonObject &doc)
+    {
+        screen.fromJson(doc);
+        settings.refresh();
+    }
+};
+
+// A pixel of the canvas away from the dot grid.
+QColor canvasColor(Screen &screen)
+{
+    return QColor(screen.grab(QRect(0, 0, 20, 20)).toImage().pixel(5, 5));
+}
+}
+
+class tst_ScreenSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void atStart_showsCanvasValues();
+    void row_labelsBoxesAndColourInOrder();
+    void bindingWritesNothingBack();
+    void openingDocument_editedFlag_data();
+    void openingDocument_editedFlag();
+    void openingNarrowDocument_data();
+    void openingNarrowDocument();
+    void typedSizeResizesCanvasAtOnce();
+    void boxesStayWithinTenToTenThousand();
+    void pickedColourRepaintsWithoutEditing();
+    void refreshShowsColourWithoutChangingIt();
+};
+
+void tst_ScreenSettings::atStart_showsCanvasValues()
+{
+    MainWindow window;
+    ScreenSettings *settings = window.screenSettings();
+    QVERIFY(settings);
+    QCOMPARE(settings->heightBox()->value(), 400);
+    QCOMPARE(settings->widthBox()->value(), 800);
+    QCOMPARE(settings->colorEdit()->getValue().toString(), QString("#000000"));
+    QCOMPARE(settings->colorEdit()->getKey(), QString("Background Color"));
+    QVERIFY(!window.screen()->isEdited());
+}
+
+void tst_ScreenSettings::row_labelsBoxesAndColourInOrder()
+{
+    ScreenSettings settings;
+    auto *layout = qobject_cast<QHBoxLayout *>(settings.layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->count(), 6);
+    auto *heightLabel = qobject_cast<QLabel *>(layout->itemAt(0)->widget());
+    auto *widthLabel = qobject_cast<QLabel *>(layout->itemAt(2)->widget());
+    QVERIFY(heightLabel && widthLabel);
+    QCOMPARE(heightLabel->text(), QString("Height"));
+    QCOMPARE(widthLabel->text(), QString("Width"));
+    QCOMPARE(layout->itemAt(1)->widget(), settings.heightBox());
+    QCOMPARE(layout->itemAt(3)->widget(), settings.widthBox());
+    QCOMPARE(layout->itemAt(4)->widget(), settings.colorEdit());
+    QSpacerItem *spacer = layout->itemAt(5)->spacerItem();
+    QVERIFY(spacer);
+    QCOMPARE(spacer->sizeHint(), QSize(10, 50));
+    QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(spacer->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    // Unbound, the row shows black and the boxes' lowest value.
+    QCOMPARE(settings.colorEdit()->getValue().toString(), QString("#000000"));
+    QCOMPARE(settings.widthBox()->value(), 10);
+}
+
+void tst_ScreenSettings::bindingWritesNothingBack()
+{
+    Screen screen;
+    screen.setFixedSize(5, 20000);
+    screen.setBackgrounColor(QColor("#123456"));
+    ScreenSettings settings;
+    settings.setScreen(&screen);
+    // The boxes show the clamped values; the canvas keeps its own.
+    QCOMPARE(settings.widthBox()->value(), 10);
+    QCOMPARE(settings.heightBox()->value(), 10000);
+    QCOMPARE(screen.size(), QSize(5, 20000));
+    QCOMPARE(settings.colorEdit()->getValue().toString(), QString("#123456"));
+    QVERIFY(!screen.isEdited());
+}
+
+void tst_ScreenSettings::openingDocument_editedFlag_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("1024 x 256 after 800 x 400") << 1024 << 256 << true;
+    QTest::newRow("only the height differs") << 800 << 256 << true;
+    QTest::newRow("same size") << 800 << 400 << false;
+}
+
+void tst_ScreenSettings::openingDocument_editedFlag()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, edited);
+
+    Fixture f;
+    f.open(document(width, height));
+
+    QCOMPARE(f.settings.widthBox()->value(), width);
+    QCOMPARE(f.settings.heightBox()->value(), height);
+    QCOMPARE(f.screen.size(), QSize(width, height));
+    QCOMPARE(f.screen.isEdited(), edited);
+}
+
+void tst_ScreenSettings::openingNarrowDocument_data()
+{
+    QTest::addColumn<int>("boxBefore");
+    QTest::addColumn<int>("canvasWidth");
+    QTest::newRow("box showed 800") << 800 << 10;
+    QTest::newRow("box already showed 10") << 10 << 5;
+}
+
+void tst_ScreenSettings::openingNarrowDocument()
+{
+    QFETCH(int, boxBefore);
+    QFETCH(int, canvasWidth);
+
+    Fixture f;
+    f.open(document(boxBefore, 400));
+    QCOMPARE(f.settings.widthBox()->value(), boxBefore);
+
+    f.open(document(5, 400));
+
+    QCOMPARE(f.settings.widthBox()->value(), 10);
+    QCOMPARE(f.screen.width(), canvasWidth);
+    QCOMPARE(f.screen.isEdited(), canvasWidth == 10);
+}
+
+void tst_ScreenSettings::typedSizeResizesCanvasAtOnce()
+{
+    Fixture f;
+    QVERIFY(!f.screen.isEdited());
+    QSpinBox *width = f.settings.widthBox();
+    width->selectAll();
+    QTest::keyClicks(width, "1024");
+    QCOMPARE(f.screen.width(), 1024);
+    QCOMPARE(f.screen.height(), 400);
+    QVERIFY(f.screen.isEdited());
+
+    QSpinBox *height = f.settings.heightBox();
+    QTest::keyClick(height, Qt::Key_Up);
+    QCOMPARE(f.screen.size(), QSize(1024, 401));
+}
+
+void tst_ScreenSettings::boxesStayWithinTenToTenThousand()
+{
+    Fixture f;
+    for (QSpinBox *box : {f.settings.widthBox(), f.settings.heightBox()}) {
+        QCOMPARE(box->minimum(), 10);
+        QCOMPARE(box->maximum(), 10000);
+    }
+    QSpinBox *width = f.settings.widthBox();
+    width->selectAll();
+    QTest::keyClicks(width, "99999");
+    QVERIFY(width->value() <= 10000);
+    QVERIFY(f.screen.width() <= 10000);
+    width->setValue(10000);
+    QTest::keyClick(width, Qt::Key_Up);
+    QCOMPARE(f.screen.width(), 10000);
+    width->setValue(10);
+    QTest::keyClick(width, Qt::Key_Down);
+    QCOMPARE(f.screen.width(), 10);
+}
+
+void tst_ScreenSettings::pickedColourRepaintsWithoutEditing()
+{
+    Fixture f;
+    f.screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.screen));
+    QCOMPARE(canvasColor(f.screen), QColor(Qt::black));
+
+    QString title;
+    ModalDialogAnswer answer([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QColorDialog *>(modal);
+        if (!dialog) {
+            static_cast<QDialog *>(modal)->reject();
+            return;
+        }
+        title = dialog->windowTitle();
+        dialog->setCurrentColor(QColor("#2050a0"));
+        dialog->accept();
+    });
+    QTest::mouseClick(f.settings.colorEdit()->button(), Qt::LeftButton);
+
+    QVERIFY(answer.answered());
+    QCOMPARE(title, QString("Background Color"));
+    QCOMPARE(f.screen.backgroundColor(), QColor("#2050a0"));
+    QCOMPARE(canvasColor(f.screen), QColor("#2050a0"));
+    QVERIFY(!f.screen.isEdited());
+    QCOMPARE(f.screen.toJson().value("parameters").toObject().value("Background Color").toString(),
+             QString("#2050a0"));
+}
+
+void tst_ScreenSettings::refreshShowsColourWithoutChangingIt()
+{
+    Fixture f;
+    f.open(document(800, 400, "#336699"));
+    QCOMPARE(f.settings.colorEdit()->getValue().toString(), QString("#336699"));
+    QCOMPARE(f.screen.backgroundColor(), QColor("#336699"));
+    QVERIFY(!f.screen.isEdited());
+
+    // The editor only shows: a later refresh against another canvas colour changes neither.
+    f.screen.setBackgrounColor(QColor("#ffffff"));
+    f.settings.refresh();
+    QCOMPARE(f.settings.colorEdit()->getValue().toString(), QString("#ffffff"));
+    QCOMPARE(f.screen.backgroundColor(), QColor("#ffffff"));
+}
+
+QTEST_MAIN(tst_ScreenSettings)
+#include "tst_ScreenSettings.moc"
