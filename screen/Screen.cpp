@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace {
 const char *const clipboardFormat = "Screen/ItemsJson";
 const char *const dragFormat = "screen/screenItem";
@@ -129,9 +131,11 @@ QJsonArray Screen::selectedItemsJson() const
 void Screen::screenItemDeleted(QObject *item)
 {
     m_edited = true;
-    // The object is half destroyed here: compare pointers only.
-    m_allItems.removeAll(static_cast<ScreenItem *>(item));
-    m_selectedItems.removeAll(static_cast<ScreenItem *>(item));
+    // The item is half destroyed here and no longer a ScreenItem: compare it as a QObject only.
+    const auto isItem = [item](ScreenItem *entry) { return static_cast<QObject *>(entry) == item; };
+    m_allItems.erase(std::remove_if(m_allItems.begin(), m_allItems.end(), isItem), m_allItems.end());
+    m_selectedItems.erase(std::remove_if(m_selectedItems.begin(), m_selectedItems.end(), isItem),
+                          m_selectedItems.end());
 }
 
 void Screen::setActiveItem(ScreenItem *item)
