@@ -52,7 +52,8 @@ struct Canvas
     explicit Canvas(int itemCount)
     {
         screen.setFixedSize(1920, 1080);
-        QObject::connect(&screen, &Screen::showSettingsFor, &editor, &SettingsEditor::setActiveItem);
+        QObject::connect(
+            &screen, &Screen::showSettingsFor, &editor, &SettingsEditor::setActiveItem);
         screen.show();
         editor.resize(320, 900);
         editor.show();
@@ -67,26 +68,39 @@ struct Canvas
     }
 };
 
-void benchBuild(int itemCount, int rounds)
+// Times one activation (the panel is built) and the event processing that lays it out and
+// paints it.
+void activate(Canvas &canvas, ScreenItem *item, std::vector<qint64> &call,
+              std::vector<qint64> &ready)
 {
-    Canvas canvas(itemCount);
-    std::vector<qint64> call;
-    std::vector<qint64> ready;
+    canvas.editor.setActiveItem(nullptr);
+    QCoreApplication::processEvents();
     QElapsedTimer timer;
+    timer.start();
+    canvas.editor.setActiveItem(item);
+    call.push_back(timer.nsecsElapsed());
+    QCoreApplication::processEvents();
+    ready.push_back(timer.nsecsElapsed());
+}
+
+// Both canvases live side by side and take turns, so that load on the machine falls on both.
+void benchBuild(int rounds)
+{
+    Canvas small(1);
+    Canvas large(1000);
+    std::vector<qint64> smallCall, smallReady, largeCall, largeReady;
     for (int i = 0; i < rounds; ++i) {
-        ScreenItem *item = i % 2 ? canvas.second : canvas.first;
-        canvas.editor.setActiveItem(nullptr);
-        QCoreApplication::processEvents();
-        timer.start();
-        canvas.editor.setActiveItem(item);
-        call.push_back(timer.nsecsElapsed());
-        // Layout, polish and the first paint of the new panel.
-        QCoreApplication::processEvents();
-        ready.push_back(timer.nsecsElapsed());
+        activate(small, small.first, smallCall, smallReady);
+        activate(large, i % 2 ? large.second : large.first, largeCall, largeReady);
     }
-    QTextStream(stdout) << "panel build, " << itemCount << " item(s) on the canvas: median "
-                        << median(call) << " us for the activation, " << median(ready)
-                        << " us until laid out and painted (" << rounds << " rounds)\n";
+    auto report = [rounds](int items, const std::vector<qint64> &call,
+                           const std::vector<qint64> &ready) {
+        QTextStream(stdout) << "panel build, " << items << " item(s) on the canvas: median "
+                            << median(call) << " us for the activation, " << median(ready)
+                            << " us until laid out and painted (" << rounds << " rounds)\n";
+    };
+    report(1, smallCall, smallReady);
+    report(1000, largeCall, largeReady);
 }
 
 void benchRoundTrip(int itemCount, int rounds)
@@ -104,7 +118,8 @@ void benchRoundTrip(int itemCount, int rounds)
         // The user's change: the spin box announces it as it does for a keystroke.
         x->setValue(value);
         samples.push_back(timer.nsecsElapsed());
-        if (canvas.first->x() != value || x->value() != value || y->spinBox()->value() != canvas.first->y()) {
+        if (canvas.first->x() != value || x->value() != value
+            || y->spinBox()->value() != canvas.first->y()) {
             std::fprintf(stderr, "round trip went wrong: frame x %d, editor %d\n",
                          canvas.first->x(), x->value());
             return;
@@ -131,8 +146,7 @@ int main(int argc, char **argv)
     // "build" or "roundtrip" as the first argument runs only that part (for a profiler).
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (only.isEmpty() || only == "build") {
-        benchBuild(1, 200);
-        benchBuild(1000, 200);
+        benchBuild(200);
     }
     if (only.isEmpty() || only == "roundtrip") {
         benchRoundTrip(1, 2000);

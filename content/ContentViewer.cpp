@@ -59,12 +59,14 @@ bool ContentViewer::fromJson(QJsonObject record)
 {
     bool result = true;
     const auto definitions = getValueNameTypeDefinition();
+    m_applyingRecord = true;
     for (const auto &definition : definitions) {
         if (m_values.contains(definition.first))
             setValue(definition.first, record.value(definition.first).toVariant());
         else
             result = false;
     }
+    m_applyingRecord = false;
     anyValueChanged();
     return result;
 }

@@ -59,6 +59,13 @@ protected:
     // Stores the frame's geometry into "X", "Y", "W", "H" and announces each value.
     void storeAndAnnounceGeometry(QRect geometry);
 
+    // True while fromJson applies the record's values one by one, before its final
+    // anyValueChanged; a content may hold back work that only the final state needs.
+    bool isApplyingRecord() const { return m_applyingRecord; }
+
     QVariantMap m_values;
     QList<VariableEdit *> m_editors;
+
+private:
+    bool m_applyingRecord = false;
 };

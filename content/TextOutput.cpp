@@ -88,8 +88,9 @@ TextOutput::TextOutput(ScreenItem *frame) : ContentViewer(frame)
     m_editor->document()->setHtml(QStringLiteral("Text"));
     m_editor->show();
 
-    for (const char *key : {"Italic", "Font", "Underlined", "Size", "Bold", "Color", "Aligment"})
-        applyFormat(QString::fromLatin1(key));
+    applyFormats({QStringLiteral("Italic"), QStringLiteral("Font"), QStringLiteral("Underlined"),
+                  QStringLiteral("Size"), QStringLiteral("Bold"), QStringLiteral("Color"),
+                  QStringLiteral("Aligment")});
 }
 
 TextOutput::~TextOutput()
@@ -126,6 +127,11 @@ QVector<QPair<QString, ContentViewer::Parameters::ValueType>> TextOutput::getVal
 void TextOutput::anyValueChanged()
 {
     qDebug() << "void TextOutput::anyValueChanged()";
+    if (!isApplyingRecord() && !m_pendingFormat.isEmpty()) {
+        const QStringList keys = m_pendingFormat;
+        m_pendingFormat.clear();
+        applyFormats(keys);
+    }
     applyGeometry();
     update();
 }
@@ -195,6 +201,8 @@ void TextOutput::setValue(QString key, QVariant value)
         qDebug() << m_values.value(QStringLiteral("Text")).toString();
         m_values[key] = value;
         emit valueChanged(key, value);
+        // The new text brings its own formats: what was held back no longer applies.
+        m_pendingFormat.clear();
         m_editor->document()->setHtml(value.toString());
         update();
         applyFormat(QStringLiteral("Aligment"));
@@ -339,12 +347,27 @@ void TextOutput::placeVertically(Placement placement)
         topMargin = 0;
         break;
     }
-    format.setTopMargin(topMargin);
-    root->setFrameFormat(format);
+    // An unchanged margin would only lay the text out again.
+    if (format.topMargin() != topMargin) {
+        format.setTopMargin(topMargin);
+        root->setFrameFormat(format);
+    }
     m_editor->blockSignals(wasBlocked);
 }
 
 void TextOutput::applyFormat(const QString &key)
+{
+    // While a record is applied, each of its values would format the whole text anew;
+    // only the final state counts, so the formatting waits for the record's end.
+    if (isApplyingRecord() && m_editor->isReadOnly()) {
+        if (!m_pendingFormat.contains(key))
+            m_pendingFormat << key;
+        return;
+    }
+    applyFormats({key});
+}
+
+void TextOutput::applyFormats(const QStringList &keys)
 {
     const bool display = m_editor->isReadOnly();
     // In display mode a change applies to the whole text; while editing, to the selection
@@ -352,24 +375,34 @@ void TextOutput::applyFormat(const QString &key)
     if (display)
         m_editor->selectAll();
 
-    if (key == QLatin1String("Italic")) {
-        m_editor->setFontItalic(m_values.value(key).toBool());
-    } else if (key == QLatin1String("Font")) {
-        m_editor->setFontFamily(m_values.value(key).toString());
-    } else if (key == QLatin1String("Underlined")) {
-        m_editor->setFontUnderline(m_values.value(key).toBool());
-    } else if (key == QLatin1String("Size")) {
-        m_editor->setFontPointSize(m_values.value(key).toInt());
-    } else if (key == QLatin1String("Bold")) {
-        m_editor->setFontWeight(m_values.value(key).toBool() ? QFont::Bold : QFont::Normal);
-    } else if (key == QLatin1String("Color")) {
-        QColor color;
-        color.setNamedColor(m_values.value(key).toString());
-        m_editor->setTextColor(color);
-    } else if (key == QLatin1String("Aligment")) {
+    // The same character properties that QTextEdit's setFontItalic, setFontFamily,
+    // setFontUnderline, setFontPointSize, setFontWeight and setTextColor merge one by one.
+    QTextCharFormat characters;
+    bool alignment = false;
+    for (const QString &key : keys) {
+        if (key == QLatin1String("Italic")) {
+            characters.setFontItalic(m_values.value(key).toBool());
+        } else if (key == QLatin1String("Font")) {
+            characters.setFontFamily(m_values.value(key).toString());
+        } else if (key == QLatin1String("Underlined")) {
+            characters.setFontUnderline(m_values.value(key).toBool());
+        } else if (key == QLatin1String("Size")) {
+            characters.setFontPointSize(m_values.value(key).toInt());
+        } else if (key == QLatin1String("Bold")) {
+            characters.setFontWeight(m_values.value(key).toBool() ? QFont::Bold : QFont::Normal);
+        } else if (key == QLatin1String("Color")) {
+            QColor color;
+            color.setNamedColor(m_values.value(key).toString());
+            characters.setForeground(QBrush(color));
+        } else if (key == QLatin1String("Aligment")) {
+            alignment = true;
+        }
+    }
+    if (!characters.properties().isEmpty())
+        m_editor->mergeCurrentCharFormat(characters);
+    if (alignment)
         m_editor->setAlignment(
             Qt::Alignment(m_alignTable.value(m_horizontalAlign + m_verticalAlign, 0)));
-    }
 
     m_editor->show();
 

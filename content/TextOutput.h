@@ -46,10 +46,14 @@ private:
     enum class Placement { Top, Middle, Bottom };
 
     void applyFormat(const QString &key);
+    // Applies the formatting of several keys at once, as one change of the document.
+    void applyFormats(const QStringList &keys);
     void placeVertically(Placement placement);
 
     qint32 m_verticalAlign = 2;
     qint32 m_horizontalAlign = 20;
     QMap<int, int> m_alignTable;
     CustomTextEditor *m_editor = nullptr;
+    // Formatting held back while a record is being applied, in the order first asked for.
+    QStringList m_pendingFormat;
 };

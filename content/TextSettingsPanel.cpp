@@ -79,7 +79,8 @@ void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
         builder.addEditor(newToggle(panel, "Underline"), QStringLiteral("Underlined"));
     auto *color = builder.addEditor(new FontColorEdit(panel), QStringLiteral("Color"));
 
-    auto *hCenter = addAlignmentToggle(builder, text, panel, "Horizontal_Center", "align/h/HAlignC");
+    auto* hCenter
+        = addAlignmentToggle(builder, text, panel, "Horizontal_Center", "align/h/HAlignC");
     auto *hLeft = addAlignmentToggle(builder, text, panel, "Horizontal_Left", "align/h/HAlignL");
     auto *hRight = addAlignmentToggle(builder, text, panel, "Horizontal_Right", "align/h/HAlignR");
     auto *vCenter = addAlignmentToggle(builder, text, panel, "Vertical_Center", "align/v/VAlignC");

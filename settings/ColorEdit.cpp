@@ -52,7 +52,8 @@ QVariant ColorEdit::getValue()
 void ColorEdit::colorSelectorClicked()
 {
     qDebug() << "void ColorEdit::valueChanged(int value)";
-    m_color = QColorDialog::getColor(m_color, this, m_button->text(), QColorDialog::ColorDialogOptions());
+    m_color = QColorDialog::getColor(
+        m_color, this, m_button->text(), QColorDialog::ColorDialogOptions());
     updateSwatch();
     emit valueEdited(m_button->text(), hexText(m_color));
     emit colorChanged(m_color);

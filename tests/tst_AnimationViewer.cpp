@@ -2,6 +2,7 @@
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 #include "settings/FilePathEdit.h"
+#include "ModalDialogAnswer.h"
 
 #include <QFileDialog>
 #include <QHash>
@@ -15,38 +16,25 @@
 #include <QtTest>
 
 namespace {
-// Answers the next file dialog with a path, or cancels it for an empty path. Stops with
-// its test.
-class FileDialogAnswer final
+// Answers a file dialog with a path, or cancels it for an empty path; keeps its title.
+std::function<void(QWidget *)> chooseFile(const QString &path, QString *title)
 {
-public:
-    explicit FileDialogAnswer(const QString &path)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_timer.stop();
-            m_title = dialog->windowTitle();
-            m_seen = true;
-            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
-            if (path.isEmpty() || !name) {
-                dialog->reject();
-                return;
-            }
-            name->setText(path);
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        m_timer.start(10);
-    }
-    bool seen() const { return m_seen; }
-    QString title() const { return m_title; }
-
-private:
-    QTimer m_timer;
-    bool m_seen = false;
-    QString m_title;
-};
+    return [path, title](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        if (!dialog) {
+            widget->close();
+            return;
+        }
+        *title = dialog->windowTitle();
+        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+        if (path.isEmpty() || !name) {
+            dialog->reject();
+            return;
+        }
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+}
 
 // The colours of the test animations; frame i shows colour i on its left half and
 // colour i + 1 on its right half.
@@ -206,9 +194,10 @@ void tst_AnimationViewer::initTestCase()
 
 AnimationViewer *tst_AnimationViewer::newAnimationItem(Screen &screen, const QString &answer)
 {
-    FileDialogAnswer dialog(answer);
+    QString title;
+    ModalDialogAnswer dialog(chooseFile(answer, &title));
     screen.newItem("Animation Viewer");
-    if (!dialog.seen() || dialog.title() != "Select any file...")
+    if (!dialog.answered() || title != "Select any file...")
         return nullptr;
     return qobject_cast<AnimationViewer *>(screen.allItems().last()->content());
 }
@@ -508,9 +497,11 @@ void tst_AnimationViewer::panelPathEditor()
     auto *path = qobject_cast<FilePathEdit *>(animation->editors().first());
     QVERIFY(path);
     {
-        FileDialogAnswer dialog(m_small);
+        QString title;
+        ModalDialogAnswer dialog(chooseFile(m_small, &title));
         QTest::mouseClick(path->button(), Qt::LeftButton);
-        QVERIFY(dialog.seen());
+        QVERIFY(dialog.answered());
+        QCOMPARE(title, QString("Select any file..."));
     }
     QCOMPARE(animation->getValue("Path").toString(), m_small);
     QCOMPARE(screen.allItems().last()->size(), QSize(20, 10));

@@ -3,6 +3,7 @@
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 #include "settings/FilePathEdit.h"
+#include "ModalDialogAnswer.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -17,42 +18,25 @@
 #include <QtTest>
 
 namespace {
-// Answers the next file dialog with a path, or cancels it for an empty path; remembers
-// whether a dialog came and what it was called. Stops with its test.
-class FileDialogAnswer final
+// Answers a file dialog with a path, or cancels it for an empty path; keeps its title.
+std::function<void(QWidget *)> chooseFile(const QString &path, QString *title)
 {
-public:
-    explicit FileDialogAnswer(const QString &path)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_timer.stop();
-            m_title = dialog->windowTitle();
-            m_seen = true;
-            if (path.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
-            if (!name) {
-                dialog->reject();
-                return;
-            }
-            name->setText(path);
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        m_timer.start(10);
-    }
-    bool seen() const { return m_seen; }
-    QString title() const { return m_title; }
-
-private:
-    QTimer m_timer;
-    bool m_seen = false;
-    QString m_title;
-};
+    return [path, title](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        if (!dialog) {
+            widget->close();
+            return;
+        }
+        *title = dialog->windowTitle();
+        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+        if (path.isEmpty() || !name) {
+            dialog->reject();
+            return;
+        }
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+}
 
 // A picture of four coloured quarters, so that stretching shows in both directions.
 QImage quarters(QSize size)
@@ -140,9 +124,10 @@ void tst_ImageViewerItem::initTestCase()
 
 ImageViewerItem *tst_ImageViewerItem::newImageItem(Screen &screen, const QString &answer)
 {
-    FileDialogAnswer dialog(answer);
+    QString title;
+    ModalDialogAnswer dialog(chooseFile(answer, &title));
     screen.newItem("Image Viewer");
-    if (!dialog.seen() || dialog.title() != "Select any file...")
+    if (!dialog.answered() || title != "Select any file...")
         return nullptr;
     return qobject_cast<ImageViewerItem *>(screen.allItems().last()->content());
 }
@@ -335,7 +320,7 @@ void tst_ImageViewerItem::decodeLimit()
 
 void tst_ImageViewerItem::itemsShareOneDecodedFile()
 {
-    const QString path = m_dir.filePath("shared.png");
+    const QString path = m_dir.filePath("shared.bmp");
     QImage red(40, 40, QImage::Format_RGB32);
     red.fill(Qt::red);
     QVERIFY(red.save(path));
@@ -458,9 +443,11 @@ void tst_ImageViewerItem::panelPathEditorLoadsPictures()
 
     // The "..." button.
     {
-        FileDialogAnswer dialog(m_small);
+        QString title;
+        ModalDialogAnswer dialog(chooseFile(m_small, &title));
         QTest::mouseClick(path->button(), Qt::LeftButton);
-        QVERIFY(dialog.seen());
+        QVERIFY(dialog.answered());
+        QCOMPARE(title, QString("Select any file..."));
     }
     QCOMPARE(image->getValue("Path").toString(), m_small);
     QCOMPARE(item->size(), QSize(50, 20));

@@ -15,9 +15,9 @@
 namespace {
 QJsonObject document(int width, int height, const QString &color = "#000000")
 {
-    return QJsonObject{{"items", QJsonArray()},
-                       {"parameters",
-                        QJsonObject{{"Height", height}, {"Width", width}, {"Background Color", color}}}};
+    return QJsonObject {{"items", QJsonArray()},
+        {"parameters",
+            QJsonObject {{"Height", height}, {"Width", width}, {"Background Color", color}}}};
 }
 
 // A canvas of the start size with its bound settings row, as the main window sets them up.

@@ -42,7 +42,10 @@ public:
     }
     void storeGeometry(QRect geometry) override { storeAndAnnounceGeometry(geometry); }
     QVariant getMinValue(QString) override { return 0; }
-    QVariant getMaxValue(QString key) override { return key == "Level" ? QVariant(10) : QVariant(); }
+    QVariant getMaxValue(QString key) override
+    {
+        return key == "Level" ? QVariant(10) : QVariant();
+    }
     void buildSettingsPanel(QWidget *panel) override
     {
         ++builds;
@@ -78,7 +81,8 @@ IntEdit *editorOf(ContentViewer *content, const QString &key, int occurrence = 0
 
 QLabel *nameLabelOf(SettingsEditor &editor)
 {
-    for (QLabel *label : editor.widget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QLabel* label :
+        editor.widget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (label->text() == "Name")
             return label;
     }
@@ -96,7 +100,8 @@ struct Fixture
         screen.setFixedSize(800, 400);
         // Frames announce moves only while they are on screen.
         screen.show();
-        QObject::connect(&screen, &Screen::showSettingsFor, &editor, &SettingsEditor::setActiveItem);
+        QObject::connect(
+            &screen, &Screen::showSettingsFor, &editor, &SettingsEditor::setActiveItem);
     }
 
     ScreenItem *addItem(const QString &name, QRect geometry)
@@ -109,7 +114,10 @@ struct Fixture
         return item;
     }
 
-    static ProbeContent *probe(ScreenItem *item) { return static_cast<ProbeContent *>(item->content()); }
+    static ProbeContent* probe(ScreenItem* item)
+    {
+        return static_cast<ProbeContent*>(item->content());
+    }
 };
 }
 

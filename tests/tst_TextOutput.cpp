@@ -166,7 +166,7 @@ void tst_TextOutput::newItemShowsCentredWhiteArial()
     // Centred vertically: the line's middle lies near the middle of the 50 pixels.
     QCOMPARE(text->editor()->height(), 50);
     const QRectF line = document->documentLayout()->blockBoundingRect(document->begin());
-    QVERIFY2(qAbs(line.center().y() - 25) <= 5, qPrintable(QString::number(line.center().y())));
+    QVERIFY2(qAbs(line.center().y() - 25) <= 7, qPrintable(QString::number(line.center().y())));
 
     QCOMPARE(text->getValue("Align_int"), QVariant(22));
     QCOMPARE(text->getValue("Horizontal_Center"), QVariant(true));

@@ -303,7 +303,8 @@ void tst_TextSettingsPanel::basicProperties_rows()
     QVERIFY(left("Size").x() < left("Auto Size").x());
     const QStringList styleRow = {"Bold", "Italic", "Underlined", "Color"};
     for (int i = 1; i < styleRow.size(); ++i)
-        QVERIFY2(left(styleRow.at(i - 1)).x() < left(styleRow.at(i)).x(), qPrintable(styleRow.at(i)));
+        QVERIFY2(
+            left(styleRow.at(i - 1)).x() < left(styleRow.at(i)).x(), qPrintable(styleRow.at(i)));
     // Left, centre, right, then top, centre, bottom.
     for (int i = 1; i < alignmentKeys.size(); ++i) {
         QVERIFY2(left(alignmentKeys.at(i - 1)).x() < left(alignmentKeys.at(i)).x(),
@@ -323,7 +324,8 @@ void tst_TextSettingsPanel::loadedRecord_isShown()
     QCOMPARE(intShown(item, "W"), 200);
     QCOMPARE(intShown(item, "H"), 40);
     QCOMPARE(editorFor<EnumEdit>(item, "Text Type")->getValue().toString(), QString("Home Score"));
-    QCOMPARE(editorFor<FontFamilyEdit>(item, "Font")->getValue().toString(), QString("DSEG7 Classic"));
+    QCOMPARE(
+        editorFor<FontFamilyEdit>(item, "Font")->getValue().toString(), QString("DSEG7 Classic"));
     QCOMPARE(intShown(item, "Size"), 24);
     QVERIFY(!toggleShown(item, "Auto Size"));
     QVERIFY(toggleShown(item, "Bold"));
@@ -508,8 +510,8 @@ void tst_TextSettingsPanel::area_followsMouseKeyboardAndToolbar()
     sendMouse(item, QEvent::MouseButtonPress, press, pressGlobal, Qt::LeftButton, Qt::LeftButton);
     sendMouse(item, QEvent::MouseMove, press + QPoint(30, 20), pressGlobal + QPoint(30, 20),
               Qt::NoButton, Qt::LeftButton);
-    sendMouse(item, QEvent::MouseButtonRelease, press + QPoint(30, 20), pressGlobal + QPoint(30, 20),
-              Qt::LeftButton, Qt::NoButton);
+    sendMouse(item, QEvent::MouseButtonRelease, press + QPoint(30, 20),
+        pressGlobal + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(item->pos(), QPoint(30, 20));
     QCOMPARE(intShown(item, "X"), 30);
     QCOMPARE(intShown(item, "Y"), 20);

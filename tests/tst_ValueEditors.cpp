@@ -120,13 +120,19 @@ void tst_ValueEditors::intEdit_clampsToBounds_data()
     QTest::addColumn<int>("boxMax");
 
     const QVariant none;
-    QTest::newRow("above maximum") << QVariant(1) << QVariant(512) << "600" << 512 << -rangeLimit << 512;
-    QTest::newRow("at maximum") << QVariant(1) << QVariant(512) << "512" << 512 << -rangeLimit << rangeLimit;
+    QTest::newRow("above maximum")
+        << QVariant(1) << QVariant(512) << "600" << 512 << -rangeLimit << 512;
+    QTest::newRow("at maximum") << QVariant(1) << QVariant(512) << "512" << 512 << -rangeLimit
+                                << rangeLimit;
     QTest::newRow("below minimum") << QVariant(5) << QVariant(512) << "3" << 5 << 5 << rangeLimit;
-    QTest::newRow("at minimum") << QVariant(5) << QVariant(512) << "5" << 5 << -rangeLimit << rangeLimit;
-    QTest::newRow("negative, minimum 0") << QVariant(0) << QVariant(700) << "-40" << 0 << 0 << rangeLimit;
-    QTest::newRow("no bounds, top of range") << none << none << "268435455" << rangeLimit << -rangeLimit << rangeLimit;
-    QTest::newRow("no bounds, bottom of range") << none << none << "-268435455" << -rangeLimit << -rangeLimit << rangeLimit;
+    QTest::newRow("at minimum") << QVariant(5) << QVariant(512) << "5" << 5 << -rangeLimit
+                                << rangeLimit;
+    QTest::newRow("negative, minimum 0")
+        << QVariant(0) << QVariant(700) << "-40" << 0 << 0 << rangeLimit;
+    QTest::newRow("no bounds, top of range")
+        << none << none << "268435455" << rangeLimit << -rangeLimit << rangeLimit;
+    QTest::newRow("no bounds, bottom of range")
+        << none << none << "-268435455" << -rangeLimit << -rangeLimit << rangeLimit;
 }
 
 void tst_ValueEditors::intEdit_clampsToBounds()
@@ -300,8 +306,10 @@ void tst_ValueEditors::colorEditors_dialogResult_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("ColorEdit, cancelled") << ColorEditor::Button << false << "#000000" << "Border Color";
-    QTest::newRow("ColorEdit, picked") << ColorEditor::Button << true << "#1a2b3c" << "Border Color";
+    QTest::newRow("ColorEdit, cancelled") << ColorEditor::Button << false << "#000000"
+                                          << "Border Color";
+    QTest::newRow("ColorEdit, picked") << ColorEditor::Button << true << "#1a2b3c"
+                                       << "Border Color";
     QTest::newRow("FontColorEdit, cancelled") << ColorEditor::Font << false << "#000000" << "";
     QTest::newRow("FontColorEdit, picked") << ColorEditor::Font << true << "#1a2b3c" << "";
 }
