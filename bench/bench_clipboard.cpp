@@ -2,7 +2,7 @@
 // a shown canvas), against loading the same items from a layout document, which builds the
 // same items from the same records.
 //
-// Run: QT_QPA_PLATFORM=offscreen bench_clipboard [repetitions-scale]
+// Run: QT_QPA_PLATFORM=offscreen bench_clipboard [repetitions-scale [Text|Shape count]]
 // The debug log costs time; compare with QT_LOGGING_RULES="*.debug=false".
 
 #include "screen/Screen.h"
@@ -93,7 +93,7 @@ struct Result
 Result measure(const QString &type, int count, int repetitions)
 {
     const QJsonObject document = makeDocument(type, count);
-    const QByteArray payload = QJsonDocument(document.value("items").toArray()).toJson();
+    QByteArray payload;
     QClipboard *clipboard = QApplication::clipboard();
     Result result;
     std::unique_ptr<Screen> screen;
@@ -102,6 +102,8 @@ Result measure(const QString &type, int count, int repetitions)
     screen = shownScreen();
     screen->fromJson(document);
     screen->selectAllShortcutActivated();
+    // What a copy of every item must hold: the items' records in full, as saving writes them.
+    payload = QJsonDocument(screen->toJson().value("items").toArray()).toJson();
     result.copy = medianMs(repetitions, [] {}, [&] { screen->copyShortcutActivated(); }, [] {});
     const QMimeData *copied = clipboard->mimeData();
     result.complete &= copied && copied->data(itemsFormat) == payload;
@@ -162,6 +164,13 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     const int scale = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
+    // For a profiler: one type and size only, e.g. "bench_clipboard 1 Text 2000".
+    if (argc > 3) {
+        const Result r = measure(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])), scale);
+        std::printf("copy %.1f ms, cut %.1f ms, paste %.1f ms, paste+paint %.1f ms, load %.1f ms%s\n",
+                    r.copy, r.cut, r.paste, r.pasteShown, r.load, r.complete ? "" : " (INCOMPLETE)");
+        return 0;
+    }
     const QByteArray logging = qgetenv("QT_LOGGING_RULES");
     std::printf("logging rules: %s\n", logging.isEmpty() ? "(default: debug log on)" : logging.constData());
     std::printf("medians in ms\n%-6s %6s %9s %9s %9s %15s %9s %12s\n", "type", "items", "copy",
