@@ -18,7 +18,14 @@ FontFamilyEdit::FontFamilyEdit(QWidget *parent) : VariableEdit(parent)
 void FontFamilyEdit::setValue(QString key, QVariant value)
 {
     m_key = key;
-    const int index = m_comboBox->findText(value.toString());
+    const QString family = value.toString();
+    int index = m_comboBox->findText(family);
+    // A family that is not among the registered ones (the default "Arial" comes from the
+    // system) is offered first, so the box shows the font the text really uses.
+    if (index < 0 && !family.isEmpty()) {
+        m_comboBox->insertItem(0, family);
+        index = 0;
+    }
     if (index >= 0)
         m_comboBox->setCurrentIndex(index);
 }

@@ -217,9 +217,12 @@ void tst_TextSettingsPanel::newItem_panelShowsDefaults()
     QStringList families;
     for (int i = 0; i < font->comboBox()->count(); ++i)
         families << font->comboBox()->itemText(i);
-    QCOMPARE(families, MainWindow::availableFontFamilies());
-    if (families.contains("Arial"))
-        QCOMPARE(font->getValue().toString(), QString("Arial"));
+    // The default "Arial" is a system family: it is offered first, then the registered ones.
+    QStringList expected = MainWindow::availableFontFamilies();
+    if (!expected.contains("Arial"))
+        expected.prepend("Arial");
+    QCOMPARE(families, expected);
+    QCOMPARE(font->getValue().toString(), QString("Arial"));
 
     auto *size = editorFor<IntEdit>(item, "Size");
     QVERIFY(size);
@@ -597,7 +600,8 @@ void tst_TextSettingsPanel::badRecordValues_data()
     QTest::newRow("colour as number") << "Color" << QJsonValue(255) << "#000000";
     QTest::newRow("unknown Text Type") << "Text Type" << QJsonValue("Corner Kicks") << "Text";
     QTest::newRow("Text Type as number") << "Text Type" << QJsonValue(3) << "Text";
-    QTest::newRow("unknown font") << "Font" << QJsonValue("No Such Family") << "first family";
+    QTest::newRow("unknown font") << "Font" << QJsonValue("No Such Family") << "No Such Family";
+    QTest::newRow("empty font") << "Font" << QJsonValue("") << "first family";
     QTest::newRow("missing X") << "X" << QJsonValue(QJsonValue::Undefined) << "0";
     QTest::newRow("alignment code 0") << "Align_int" << QJsonValue(0) << "no toggle";
 }

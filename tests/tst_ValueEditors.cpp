@@ -574,8 +574,13 @@ void tst_ValueEditors::fontFamilyEdit_offersRegisteredFamilies()
     edit->setValue("Font", "DSEG7 Classic");
     QCOMPARE(edit->getValue().toString(), QString("DSEG7 Classic"));
     QCOMPARE(edit->getKey(), QString("Font"));
+    // A family that is not registered (a system font, or one missing here) is shown as it
+    // is, offered first, rather than misreporting another family.
     edit->setValue("Font", "No Such Family");
-    QCOMPARE(edit->getValue().toString(), QString("DSEG7 Classic"));
+    QCOMPARE(edit->getValue().toString(), QString("No Such Family"));
+    QCOMPARE(edit->comboBox()->itemText(0), QString("No Such Family"));
+    QCOMPARE(edit->comboBox()->count(), families.size() + 1);
+    edit->setValue("Font", "DSEG7 Classic");
 
     QSignalSpy edited(edit, &VariableEdit::valueEdited);
     QTest::ignoreMessage(QtDebugMsg, "void FontFamilyEdit::valueChanged(int value)");
