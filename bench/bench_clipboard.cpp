@@ -1,9 +1,10 @@
-// Copying, cutting and pasting many items through the clipboard (Ctrl+C, Ctrl+X, Ctrl+V on
-// a shown canvas), against loading the same items from a layout document, which builds the
-// same items from the same records.
+// Copying, cutting and pasting many items through the clipboard (Ctrl+C,
+// Ctrl+X, Ctrl+V on a shown canvas), against loading the same items from a
+// layout document, which builds the same items from the same records.
 //
-// Run: QT_QPA_PLATFORM=offscreen bench_clipboard [repetitions-scale [Text|Shape count]]
-// The debug log costs time; compare with QT_LOGGING_RULES="*.debug=false".
+// Run: QT_QPA_PLATFORM=offscreen bench_clipboard [repetitions-scale [Text|Shape
+// count]] The debug log costs time; compare with
+// QT_LOGGING_RULES="*.debug=false".
 
 #include "screen/Screen.h"
 
@@ -25,7 +26,8 @@
 namespace {
 const char *const itemsFormat = "Screen/ItemsJson";
 
-// Items of one type spread over a 1920 x 1080 canvas, with varied geometry and parameters.
+// Items of one type spread over a 1920 x 1080 canvas, with varied geometry and
+// parameters.
 QJsonObject makeDocument(const QString &type, int count)
 {
     const QStringList colours = {"white", "#ff0800", "#00ff7f", "yellow", "#1e90ff"};
@@ -49,7 +51,8 @@ QJsonObject makeDocument(const QString &type, int count)
         }
         items.append(record);
     }
-    const QJsonObject parameters{{"Width", 1920}, {"Height", 1080}, {"Background Color", "#000000"}};
+    const QJsonObject parameters{
+        {"Width", 1920}, {"Height", 1080}, {"Background Color", "#000000"}};
     return QJsonObject{{"items", items}, {"parameters", parameters}};
 }
 
@@ -102,9 +105,15 @@ Result measure(const QString &type, int count, int repetitions)
     screen = shownScreen();
     screen->fromJson(document);
     screen->selectAllShortcutActivated();
-    // What a copy of every item must hold: the items' records in full, as saving writes them.
+    // What a copy of every item must hold: the items' records in full, as saving
+    // writes them.
     payload = QJsonDocument(screen->toJson().value("items").toArray()).toJson();
-    result.copy = medianMs(repetitions, [] {}, [&] { screen->copyShortcutActivated(); }, [] {});
+    result.copy = medianMs(
+        repetitions, [] {},
+        [&] {
+            screen->copyShortcutActivated();
+        },
+        [] {});
     const QMimeData *copied = clipboard->mimeData();
     result.complete &= copied && copied->data(itemsFormat) == payload;
     screen.reset();
@@ -126,7 +135,8 @@ Result measure(const QString &type, int count, int repetitions)
             screen.reset();
         });
 
-    // Ctrl+V onto an empty canvas; then including the repaint that shows the items.
+    // Ctrl+V onto an empty canvas; then including the repaint that shows the
+    // items.
     auto putPayload = [&] {
         auto *data = new QMimeData;
         data->setData(itemsFormat, payload);
@@ -154,11 +164,19 @@ Result measure(const QString &type, int count, int repetitions)
 
     // Loading the same records as a document.
     result.load = medianMs(
-        repetitions, [&] { screen = shownScreen(); }, [&] { screen->fromJson(document); },
-        [&] { screen.reset(); });
+        repetitions,
+        [&] {
+            screen = shownScreen();
+        },
+        [&] {
+            screen->fromJson(document);
+        },
+        [&] {
+            screen.reset();
+        });
     return result;
 }
-}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -166,13 +184,17 @@ int main(int argc, char **argv)
     const int scale = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
     // For a profiler: one type and size only, e.g. "bench_clipboard 1 Text 2000".
     if (argc > 3) {
-        const Result r = measure(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])), scale);
-        std::printf("copy %.1f ms, cut %.1f ms, paste %.1f ms, paste+paint %.1f ms, load %.1f ms%s\n",
-                    r.copy, r.cut, r.paste, r.pasteShown, r.load, r.complete ? "" : " (INCOMPLETE)");
+        const Result r
+            = measure(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])), scale);
+        std::printf("copy %.1f ms, cut %.1f ms, paste %.1f ms, paste+paint %.1f "
+                    "ms, load %.1f ms%s\n",
+                    r.copy, r.cut, r.paste, r.pasteShown, r.load,
+                    r.complete ? "" : " (INCOMPLETE)");
         return 0;
     }
     const QByteArray logging = qgetenv("QT_LOGGING_RULES");
-    std::printf("logging rules: %s\n", logging.isEmpty() ? "(default: debug log on)" : logging.constData());
+    std::printf("logging rules: %s\n",
+                logging.isEmpty() ? "(default: debug log on)" : logging.constData());
     std::printf("medians in ms\n%-6s %6s %9s %9s %9s %15s %9s %12s\n", "type", "items", "copy",
                 "cut", "paste", "paste+paint", "load", "paste/load");
     for (const QString type : {"Text", "Shape"}) {

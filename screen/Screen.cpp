@@ -29,10 +29,14 @@ const QColor gridColor(50, 50, 50, 100);
 Screen::Screen(QWidget *parent) : QWidget(parent)
 {
     setAcceptDrops(true);
-    m_cutShortcut = new QShortcut(QKeySequence("Ctrl+X"), this, nullptr, nullptr, Qt::WindowShortcut);
-    m_copyShortcut = new QShortcut(QKeySequence("Ctrl+C"), this, nullptr, nullptr, Qt::WindowShortcut);
-    m_pasteShortcut = new QShortcut(QKeySequence("Ctrl+V"), this, nullptr, nullptr, Qt::WindowShortcut);
-    m_selectAllShortcut = new QShortcut(QKeySequence("Ctrl+A"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_cutShortcut
+        = new QShortcut(QKeySequence("Ctrl+X"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_copyShortcut
+        = new QShortcut(QKeySequence("Ctrl+C"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_pasteShortcut
+        = new QShortcut(QKeySequence("Ctrl+V"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_selectAllShortcut
+        = new QShortcut(QKeySequence("Ctrl+A"), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(m_cutShortcut, &QShortcut::activated, this, &Screen::cutShortcutActivated);
     connect(m_copyShortcut, &QShortcut::activated, this, &Screen::copyShortcutActivated);
     connect(m_pasteShortcut, &QShortcut::activated, this, &Screen::pasteShortcutActivated);
@@ -71,8 +75,8 @@ void Screen::addScreenItem(ScreenItem *item)
 bool Screen::isKnownItemType(const QString &typeName)
 {
     return typeName == QLatin1String("Text") || typeName == QLatin1String("Shape")
-           || typeName == QLatin1String("Image Viewer")
-           || typeName == QLatin1String("Animation Viewer");
+        || typeName == QLatin1String("Image Viewer")
+        || typeName == QLatin1String("Animation Viewer");
 }
 
 ScreenItem *Screen::createItem(const QString &typeName)
@@ -133,9 +137,10 @@ void Screen::screenItemDeleted(QObject *item)
     m_edited = true;
     // The item is half destroyed here and no longer a ScreenItem: compare it as a QObject only.
     const auto isItem = [item](ScreenItem *entry) { return static_cast<QObject *>(entry) == item; };
-    m_allItems.erase(std::remove_if(m_allItems.begin(), m_allItems.end(), isItem), m_allItems.end());
+    m_allItems.erase(
+        std::remove_if(m_allItems.begin(), m_allItems.end(), isItem), m_allItems.end());
     m_selectedItems.erase(std::remove_if(m_selectedItems.begin(), m_selectedItems.end(), isItem),
-                          m_selectedItems.end());
+        m_selectedItems.end());
 }
 
 void Screen::setActiveItem(ScreenItem *item)
@@ -209,7 +214,13 @@ void Screen::pasteShortcutActivated()
     if (bytes.isEmpty())
         return;
     const QJsonArray records = QJsonDocument::fromJson(bytes).array();
-    if (records.isEmpty())
+    // A payload in which no record names a known item type is garbage from elsewhere:
+    // it must not even drop the current selection.
+    const bool pastesSomething
+        = std::any_of(records.begin(), records.end(), [](const QJsonValue &record) {
+              return isKnownItemType(record.toObject().value("Type").toString());
+          });
+    if (!pastesSomething)
         return;
 
     for (ScreenItem *item : qAsConst(m_selectedItems))

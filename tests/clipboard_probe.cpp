@@ -1,13 +1,15 @@
-// Reads or offers the system clipboard under one format, for tests that drive running
-// copies of the program from outside.
+// Reads or offers the system clipboard under one format, for tests that drive
+// running copies of the program from outside.
 //
 //   clipboard_probe read FORMAT TIMEOUT_MS
-//       waits until the clipboard offers FORMAT, writes its bytes to standard output and
-//       exits with 0; exits with 1 when the format did not appear within the time.
+//       waits until the clipboard offers FORMAT, writes its bytes to standard
+//       output and exits with 0; exits with 1 when the format did not appear
+//       within the time.
 //   clipboard_probe offer FORMAT LIFETIME_MS
-//       puts the bytes read from standard input on the clipboard under FORMAT, writes the
-//       line "offered", then the line "served" every time another program takes them; exits
-//       with 0 after the lifetime, or with 1 when another program takes the clipboard over.
+//       puts the bytes read from standard input on the clipboard under FORMAT,
+//       writes the line "offered", then the line "served" every time another
+//       program takes them; ends after the lifetime, or with the line "taken
+//       over" when another program takes the clipboard over.
 
 #include <QClipboard>
 #include <QFile>
@@ -30,9 +32,9 @@ class AnnouncingMimeData final : public QMimeData
 {
 public:
     AnnouncingMimeData(const QString &format, const QByteArray &bytes)
-        : m_format(format), m_bytes(bytes)
-    {
-    }
+        : m_format(format)
+        , m_bytes(bytes)
+    {}
 
     QStringList formats() const override { return {m_format}; }
     bool hasFormat(const QString &format) const override { return format == m_format; }
@@ -67,7 +69,9 @@ int read(const QString &format, int timeoutMs)
         QCoreApplication::quit();
     });
     poll.start(50);
-    QTimer::singleShot(timeoutMs, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(timeoutMs, [] {
+        QCoreApplication::quit();
+    });
     QGuiApplication::exec();
     return result;
 }
@@ -80,19 +84,19 @@ int offer(const QString &format, int lifetimeMs)
     const QByteArray bytes = input.readAll();
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(new AnnouncingMimeData(format, bytes), QClipboard::Clipboard);
-    int result = 0;
-    QObject::connect(clipboard, &QClipboard::dataChanged, [&] {
+    QObject::connect(clipboard, &QClipboard::dataChanged, [clipboard] {
         if (!clipboard->ownsClipboard()) {
-            result = 1;
+            writeLine("taken over");
             QCoreApplication::quit();
         }
     });
     writeLine("offered");
-    QTimer::singleShot(lifetimeMs, [] { QCoreApplication::quit(); });
-    QGuiApplication::exec();
-    return result;
+    QTimer::singleShot(lifetimeMs, [] {
+        QCoreApplication::quit();
+    });
+    return QGuiApplication::exec();
 }
-}
+} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -20,18 +20,37 @@
 namespace {
 const char *const itemsFormat = "Screen/ItemsJson";
 
-// Three items of two types, bottom first, each with its own geometry and some parameters
-// away from their defaults.
+// Three items of two types, bottom first, each with its own geometry and some
+// parameters away from their defaults.
 QJsonObject threeItemLayout()
 {
-    QJsonObject home{{"Type", "Text"}, {"ScreenItemName", "Home"}, {"X", 10}, {"Y", 20},
-                     {"W", 120}, {"H", 40}, {"Text", "<p>HOME</p>"}, {"Size", "24"},
-                     {"Bold", "true"}, {"Color", "#ff0800"}};
-    QJsonObject panel{{"Type", "Shape"}, {"ScreenItemName", "Panel"}, {"X", 200}, {"Y", 100},
-                      {"W", 80}, {"H", 60}, {"Shape", "Ellipse"}, {"Color", "#00ff7f"},
+    QJsonObject home{{"Type", "Text"},
+                     {"ScreenItemName", "Home"},
+                     {"X", 10},
+                     {"Y", 20},
+                     {"W", 120},
+                     {"H", 40},
+                     {"Text", "<p>HOME</p>"},
+                     {"Size", "24"},
+                     {"Bold", "true"},
+                     {"Color", "#ff0800"}};
+    QJsonObject panel{{"Type", "Shape"},
+                      {"ScreenItemName", "Panel"},
+                      {"X", 200},
+                      {"Y", 100},
+                      {"W", 80},
+                      {"H", 60},
+                      {"Shape", "Ellipse"},
+                      {"Color", "#00ff7f"},
                       {"Line Width", 3}};
-    QJsonObject clock{{"Type", "Text"}, {"ScreenItemName", "Clock"}, {"X", 400}, {"Y", 50},
-                      {"W", 150}, {"H", 70}, {"Text", "<p>12:00</p>"}, {"Text Type", "Game Clock"}};
+    QJsonObject clock{{"Type", "Text"},
+                      {"ScreenItemName", "Clock"},
+                      {"X", 400},
+                      {"Y", 50},
+                      {"W", 150},
+                      {"H", 70},
+                      {"Text", "<p>12:00</p>"},
+                      {"Text Type", "Game Clock"}};
     const QJsonObject parameters{{"Width", 800}, {"Height", 400}, {"Background Color", "#000000"}};
     return QJsonObject{{"items", QJsonArray{home, panel, clock}}, {"parameters", parameters}};
 }
@@ -68,8 +87,9 @@ ScreenItem *itemAt(Screen *screen, QPoint point)
     return nullptr;
 }
 
-// Runs the code inside the application's event loop, as in the running program: returns
-// the loop's exit code, or notQuitting when nothing quit the loop within five seconds.
+// Runs the code inside the application's event loop, as in the running program:
+// returns the loop's exit code, or notQuitting when nothing quit the loop
+// within five seconds.
 const int notQuitting = 77;
 int runInEventLoop(const std::function<void()> &code)
 {
@@ -78,14 +98,16 @@ int runInEventLoop(const std::function<void()> &code)
     QObject::connect(&start, &QTimer::timeout, code);
     QTimer safety;
     safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(notQuitting); });
+    QObject::connect(&safety, &QTimer::timeout, [] {
+        QCoreApplication::exit(notQuitting);
+    });
     start.start(0);
     safety.start(5000);
     return QApplication::exec();
 }
 
-// The main window with the layout loaded, shown and active, the canvas holding the focus,
-// and the clipboard holding plain text only.
+// The main window with the layout loaded, shown and active, the canvas holding
+// the focus, and the clipboard holding plain text only.
 struct Fixture
 {
     MainWindow window;
@@ -100,8 +122,8 @@ struct Fixture
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window))
             qFatal("the main window did not become active");
-        // Loaded into the shown window, as the user opens a layout: the load clears the
-        // edited flag last.
+        // Loaded into the shown window, as the user opens a layout: the load clears
+        // the edited flag last.
         screen->fromJson(threeItemLayout());
         screen->setFocus();
         QGuiApplication::clipboard()->setText("before");
@@ -116,13 +138,17 @@ struct Fixture
         QTest::keyClick(target ? target : &window, Qt::Key(key), modifiers);
     }
 
-    void ctrlClick(ScreenItem *item) { QTest::mouseClick(item, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); }
+    void ctrlClick(ScreenItem *item)
+    {
+        QTest::mouseClick(item, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+    }
 
     void processDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
-}
+} // namespace
 
-// Copy, cut, paste and select all of items through the system clipboard, and the Delete key.
+// Copy, cut, paste and select all of items through the system clipboard, and
+// the Delete key.
 class tst_Clipboard : public QObject
 {
     Q_OBJECT
@@ -206,7 +232,8 @@ void tst_Clipboard::cutThenPasteRestoresItemsSelectedButNotActive()
     QVERIFY(f.screen->isEdited());
     QCOMPARE(QJsonDocument::fromJson(clipboardItems()).array(), originals);
 
-    // The remaining item becomes the active one; the paste must not take that away.
+    // The remaining item becomes the active one; the paste must not take that
+    // away.
     ScreenItem *clock = f.item(0);
     QTest::mouseClick(clock, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QCOMPARE(f.window.settingsEditor()->activeItem(), clock);
@@ -265,7 +292,8 @@ void tst_Clipboard::pasteSkipsRecordsOfUnknownType()
     f.ctrlClick(f.item(0));
     f.screen->setFocus();
     const QJsonObject text{{"Type", "Text"}, {"ScreenItemName", "Kept"}, {"X", 30}, {"Y", 40}};
-    const QJsonObject shape{{"Type", "Shape"}, {"ScreenItemName", "Also kept"}, {"X", 50}, {"Y", 60}};
+    const QJsonObject shape{
+        {"Type", "Shape"}, {"ScreenItemName", "Also kept"}, {"X", 50}, {"Y", 60}};
     const QJsonArray payload{QJsonObject{{"Type", "text"}, {"ScreenItemName", "lower case"}},
                              text,
                              7,
@@ -279,7 +307,8 @@ void tst_Clipboard::pasteSkipsRecordsOfUnknownType()
 
     f.press(Qt::Key_V);
 
-    QCOMPARE(namesOf(f.screen->allItems()), (QStringList{"Home", "Panel", "Clock", "Kept", "Also kept"}));
+    QCOMPARE(namesOf(f.screen->allItems()),
+             (QStringList{"Home", "Panel", "Clock", "Kept", "Also kept"}));
     QCOMPARE(f.screen->selectedItems(), f.screen->allItems().mid(3));
     QVERIFY(!f.item(0)->isSelected());
     QCOMPARE(f.item(3)->pos(), QPoint(30, 40));
@@ -299,8 +328,11 @@ void tst_Clipboard::rejectedPayloadsChangeNothing_data()
     QTest::newRow("array cut short") << itemsFormat << valid.left(valid.size() - 1);
     QTest::newRow("array behind a NUL") << itemsFormat << QByteArray("\0", 1) + valid;
     QTest::newRow("UTF-16 text") << itemsFormat
-                                 << QByteArray(reinterpret_cast<const char *>(QString(valid).utf16()),
-                                               valid.size() * 2);
+                                 << QByteArray(
+                                        reinterpret_cast<const char *>(QString(valid).utf16()),
+                                        valid.size() * 2);
+    QTest::newRow("array of records of no known type")
+        << itemsFormat << QByteArray(R"([{"Type": "text"}, 7, "Text", {"ScreenItemName": "x"}])");
     QTest::newRow("format name in other letter case") << "screen/itemsjson" << valid;
     QTest::newRow("plain text") << "text/plain" << valid;
 }
@@ -381,7 +413,9 @@ void tst_Clipboard::selectAllThenDeleteEmptiesCanvasAndExitAsks()
         else
             box->close();
     });
-    const int code = runInEventLoop([&] { f.press(Qt::Key_Q); });
+    const int code = runInEventLoop([&] {
+        f.press(Qt::Key_Q);
+    });
     QVERIFY2(prompt.answered(), "Ctrl+Q showed no prompt");
     QCOMPARE(title, QString("Layout edited"));
     QCOMPARE(text, QString("Save layout file?"));
@@ -393,9 +427,12 @@ void tst_Clipboard::textFieldKeepsItsClipboardKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("fieldText");
     QTest::addColumn<QString>("clipboardText");
-    QTest::newRow("copy") << int(Qt::Key_C) << "Home" << "Home";
-    QTest::newRow("paste") << int(Qt::Key_V) << "Item copied before" << "Item copied before";
-    QTest::newRow("select all") << int(Qt::Key_A) << "Home" << "Item copied before";
+    QTest::newRow("copy") << int(Qt::Key_C) << "Home"
+                          << "Home";
+    QTest::newRow("paste") << int(Qt::Key_V) << "Item copied before"
+                           << "Item copied before";
+    QTest::newRow("select all") << int(Qt::Key_A) << "Home"
+                                << "Item copied before";
 }
 
 void tst_Clipboard::textFieldKeepsItsClipboardKeys()
@@ -407,7 +444,8 @@ void tst_Clipboard::textFieldKeepsItsClipboardKeys()
     ScreenItem *home = f.item(0);
     QTest::mouseClick(home, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QCOMPARE(f.window.settingsEditor()->activeItem(), home);
-    // The clipboard offers both an item and text, as after copying from another program.
+    // The clipboard offers both an item and text, as after copying from another
+    // program.
     auto *data = new QMimeData;
     data->setData(itemsFormat, QJsonDocument(QJsonArray{f.item(1)->toJson()}).toJson());
     data->setText("Item copied before");

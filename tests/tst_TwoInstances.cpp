@@ -37,10 +37,10 @@ struct Running
         return log.count(text);
     }
 };
-}
+} // namespace
 
-// Two copies of the program on one X display hand items to each other through the
-// system clipboard; a third program offers garbage under the same format.
+// Two copies of the program on one X display hand items to each other through
+// the system clipboard; a third program offers garbage under the same format.
 class tst_TwoInstances : public QObject
 {
     Q_OBJECT
@@ -50,7 +50,8 @@ private slots:
     void cleanupTestCase();
 
 private:
-    // Runs a short helper program to its end within the time; its standard output.
+    // Runs a short helper program to its end within the time; its standard
+    // output.
     QByteArray run(const QString &program, const QStringList &arguments, int timeoutMs = 30000);
     bool startDesigner(Running &designer, const QString &workDir);
     QString windowOf(const QProcess &process);
@@ -63,7 +64,8 @@ private:
     QProcess m_server;
 };
 
-QByteArray tst_TwoInstances::run(const QString &program, const QStringList &arguments, int timeoutMs)
+QByteArray tst_TwoInstances::run(const QString &program, const QStringList &arguments,
+                                 int timeoutMs)
 {
     QProcess process;
     process.setProcessEnvironment(m_environment);
@@ -81,17 +83,22 @@ void tst_TwoInstances::initTestCase()
 {
     const QString designer = qEnvironmentVariable("DESIGNER_BINARY");
     const QString probe = qEnvironmentVariable("CLIPBOARD_PROBE");
-    QVERIFY2(QFileInfo(designer).isExecutable(), "DESIGNER_BINARY must name the built led-layout-designer");
-    QVERIFY2(QFileInfo(probe).isExecutable(), "CLIPBOARD_PROBE must name the built clipboard_probe");
+    QVERIFY2(QFileInfo(designer).isExecutable(),
+             "DESIGNER_BINARY must name the built led-layout-designer");
+    QVERIFY2(QFileInfo(probe).isExecutable(),
+             "CLIPBOARD_PROBE must name the built clipboard_probe");
     QVERIFY(m_runtimeDir.isValid());
-    QFile::setPermissions(m_runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(m_runtimeDir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     m_xdotool = QStandardPaths::findExecutable("xdotool");
     if (xvfb.isEmpty() || m_xdotool.isEmpty())
-        QSKIP("no X server can be started here: Xvfb and xdotool are needed (tools/setup.sh installs them)");
+        QSKIP("no X server can be started here: Xvfb and xdotool are needed "
+              "(tools/setup.sh installs them)");
 
-    // The server picks a free display and writes its number to our end of the pipe.
+    // The server picks a free display and writes its number to our end of the
+    // pipe.
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
     if (!m_server.waitForStarted(10000))
@@ -110,6 +117,9 @@ void tst_TwoInstances::initTestCase()
     m_environment.insert("DISPLAY", ":" + QString::fromLatin1(displayNumber).trimmed());
     m_environment.insert("QT_QPA_PLATFORM", "xcb");
     m_environment.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
+    // The bare server has no session bus; without this the bus library tries to
+    // start one, and leaks what it set up for that.
+    m_environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 void tst_TwoInstances::cleanupTestCase()
@@ -128,9 +138,10 @@ bool tst_TwoInstances::startDesigner(Running &designer, const QString &workDir)
 
 QString tst_TwoInstances::windowOf(const QProcess &process)
 {
-    const QByteArray windows = run(m_xdotool, {"search", "--sync", "--onlyvisible", "--pid",
-                                               QString::number(process.processId())},
-                                   60000);
+    const QByteArray windows
+        = run(m_xdotool,
+              {"search", "--sync", "--onlyvisible", "--pid", QString::number(process.processId())},
+              60000);
     return QString::fromLatin1(windows).split('\n').first().trimmed();
 }
 
@@ -142,7 +153,8 @@ void tst_TwoInstances::focusAndPress(const QString &window, const QString &keys)
 
 QJsonArray tst_TwoInstances::clipboardItems()
 {
-    const QByteArray bytes = run(qEnvironmentVariable("CLIPBOARD_PROBE"), {"read", itemsFormat, "20000"});
+    const QByteArray bytes
+        = run(qEnvironmentVariable("CLIPBOARD_PROBE"), {"read", itemsFormat, "20000"});
     return QJsonDocument::fromJson(bytes).array();
 }
 
@@ -156,31 +168,39 @@ void tst_TwoInstances::itemCopiedInOneInstancePastesInTheOther()
     const QString windowA = windowOf(a.process);
     const QString windowB = windowOf(b.process);
     QVERIFY2(!windowA.isEmpty() && !windowB.isEmpty(), "a designer window did not appear");
-    // Without a window manager both windows open at the top-left corner; B goes below A.
+    // Without a window manager both windows open at the top-left corner; B goes
+    // below A.
     run(m_xdotool, {"windowmove", "--sync", windowB, "0", "420"});
 
-    // Garbage under the format name: the start of a valid array that a lenient reader
-    // would paste as an item. The offer lasts until A takes the clipboard over, so B gets
-    // all of it whenever it asks.
+    // Garbage under the format name: the start of a valid array that a lenient
+    // reader would paste as an item. The offer lasts until A takes the clipboard
+    // over, so B gets all of it whenever it asks.
     Running garbage;
     garbage.process.setProcessEnvironment(m_environment);
-    garbage.process.start(qEnvironmentVariable("CLIPBOARD_PROBE"), {"offer", itemsFormat, "120000"});
+    garbage.process.start(qEnvironmentVariable("CLIPBOARD_PROBE"),
+                          {"offer", itemsFormat, "120000"});
     QVERIFY(garbage.process.waitForStarted(10000));
     garbage.process.write(R"([{"Type": "Text", "ScreenItemName": "Garbage", "X": 5, "Y": 5)");
     garbage.process.closeWriteChannel();
     QByteArray garbageOutput;
-    QTRY_VERIFY_WITH_TIMEOUT((garbageOutput += garbage.process.readAllStandardOutput()).contains("offered"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (garbageOutput += garbage.process.readAllStandardOutput()).contains("offered"), 20000);
     focusAndPress(windowB, "ctrl+v");
-    QTRY_VERIFY2_WITH_TIMEOUT((garbageOutput += garbage.process.readAllStandardOutput()).contains("served"),
-                              "B did not ask for the clipboard on Ctrl+V", 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (garbageOutput += garbage.process.readAllStandardOutput()).contains("served"),
+        "B did not ask for the clipboard on Ctrl+V", 20000);
 
-    // A new text item in A: the first button of the item-type panel, below the menu bar.
+    // A new text item in A: the first button of the item-type panel, below the
+    // menu bar.
     run(m_xdotool, {"mousemove", "--sync", "--window", windowA, "34", "48", "click", "1"});
     QTRY_VERIFY2_WITH_TIMEOUT(a.countInLog("addScreenItem") == 1,
-                              "no item appeared in A after clicking the first item-type button", 20000);
+                              "no item appeared in A after clicking the first item-type button",
+                              20000);
     focusAndPress(windowA, "ctrl+c");
-    QVERIFY2(garbage.process.waitForFinished(20000), "A did not take the clipboard on Ctrl+C");
-    QCOMPARE(garbage.process.exitCode(), 1);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (garbageOutput += garbage.process.readAllStandardOutput()).contains("taken over"),
+        "A did not take the clipboard on Ctrl+C", 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(garbage.process.state(), QProcess::NotRunning, 10000);
     const QJsonArray copied = clipboardItems();
     QCOMPARE(copied.size(), 1);
     const QJsonObject record = copied.at(0).toObject();
@@ -194,7 +214,8 @@ void tst_TwoInstances::itemCopiedInOneInstancePastesInTheOther()
     focusAndPress(windowB, "ctrl+v");
     QTRY_VERIFY2_WITH_TIMEOUT(b.countInLog("addScreenItem") >= 1, "nothing was pasted in B", 20000);
 
-    // With A gone the clipboard is empty; what it holds next can only come from B.
+    // With A gone the clipboard is empty; what it holds next can only come from
+    // B.
     a.process.kill();
     QVERIFY(a.process.waitForFinished(10000));
     focusAndPress(windowB, "ctrl+a");
