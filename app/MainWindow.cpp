@@ -11,19 +11,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QImage>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
+// The built-in empty layout that New opens; Save never writes into it.
+const char *const emptyLayoutPath = ":/assets/resources/empty.lay";
+
 QStringList &fontFamilies()
 {
     static QStringList families;
@@ -186,24 +197,198 @@ void MainWindow::createUi()
     }
 }
 
-void MainWindow::openFile(QString) {}
-void MainWindow::saveFile(QString) {}
-void MainWindow::saveAsActionTriggered() {}
-void MainWindow::openActionTriggered() {}
-void MainWindow::newFileActionTriggered() {}
-void MainWindow::saveActionTriggered() {}
-void MainWindow::exportActionTriggered() {}
+void MainWindow::openFile(QString filePath)
+{
+    if (filePath.isEmpty())
+        return;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(tr("Error!"), file.errorString());
+        return;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        showError(tr("Error!"), parseError.errorString());
+        return;
+    }
+    // An array at the root reads as an empty object.
+    m_screen->fromJson(document.object());
+    m_filePath = filePath;
+    m_screenSettings->refresh();
+}
+
+void MainWindow::saveFile(QString filePath)
+{
+    writeLayout(filePath);
+}
+
+bool MainWindow::writeLayout(const QString &path)
+{
+    bool written = false;
+    if (!path.isEmpty()) {
+        // The text goes to a new file that replaces the old one only once it is complete,
+        // so a failed save leaves the previous file as it was.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            showError(tr("Error"), file.errorString());
+        } else {
+            m_filePath = path;
+            const QByteArray text = QJsonDocument(m_screen->toJson()).toJson();
+            // commit() alone misses a short final write: check the write and the flush first.
+            written = file.write(text) == text.size() && file.flush() && file.commit();
+            if (!written) {
+                const QString reason = file.errorString();
+                file.cancelWriting();
+                showError(tr("Error"), tr("The layout could not be written to %1; the file "
+                                          "there is unchanged.\n%2")
+                                           .arg(QDir::toNativeSeparators(path), reason));
+            }
+        }
+    }
+    qDebug() << "saveFile";
+    return written;
+}
+
+QString MainWindow::askForLayoutSavePath()
+{
+    return QFileDialog::getSaveFileName(this, tr("Input lay file path"), QString(),
+                                        tr("Lay file (*.lay)"));
+}
+
+bool MainWindow::saveWithPrompt()
+{
+    QString path = m_filePath;
+    if (path.isEmpty() || path == QLatin1String(emptyLayoutPath))
+        path = askForLayoutSavePath();
+    return writeLayout(path);
+}
+
+void MainWindow::saveAsActionTriggered()
+{
+    saveFile(askForLayoutSavePath());
+}
+
+void MainWindow::openActionTriggered()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Select lay file"), QString(),
+                                                      tr("Lay file (*.lay)"));
+    if (!path.isEmpty())
+        openFile(path);
+    qDebug() << "openActionTriggered";
+}
+
+void MainWindow::newFileActionTriggered()
+{
+    if (m_screen->isEdited()) {
+        const QMessageBox::StandardButton answer = QMessageBox::warning(
+            this, tr("Layout edited"), tr("Save layout file?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        switch (answer) {
+        case QMessageBox::Yes:
+            // The edited layout stays unless it was written.
+            if (saveWithPrompt())
+                openFile(QLatin1String(emptyLayoutPath));
+            return;
+        case QMessageBox::No:
+            openFile(QLatin1String(emptyLayoutPath));
+            return;
+        case QMessageBox::Cancel:
+            return;
+        default:
+            break;
+        }
+    }
+    openFile(QLatin1String(emptyLayoutPath));
+    qDebug() << "newFileActionTriggered";
+}
+
+void MainWindow::saveActionTriggered()
+{
+    saveWithPrompt();
+}
+
+void MainWindow::exportActionTriggered()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QString(),
+                                                      tr("Image file (*.png *.jpg *.jpeg *.bmp)"));
+    if (!path.isEmpty())
+        exportPicture(path);
+    qDebug() << "exportActionTriggered";
+}
+
+bool MainWindow::exportPicture(const QString &path)
+{
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        const QString reason = format.isEmpty()
+                                   ? tr("The file name has no suffix naming a picture format.")
+                                   : tr("\"%1\" names no picture format that can be written.")
+                                         .arg(QFileInfo(path).suffix());
+        showError(tr("Error"), tr("The picture could not be written to %1\n%2")
+                                   .arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    }
+
+    // Rendered at one picture pixel per canvas pixel, whatever the screen's scaling.
+    m_screen->goToRenderMode();
+    QImage picture(m_screen->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    m_screen->render(&picture);
+    m_screen->goOutRenderMode();
+
+    // Like a layout, the picture replaces an older file only once it is complete.
+    QSaveFile file(path);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+    } else {
+        QImageWriter writer(&file, format);
+        if (!writer.write(picture))
+            reason = writer.errorString();
+        else if (file.flush() && file.commit())
+            return true;
+        else
+            reason = file.errorString();
+        file.cancelWriting();
+    }
+    showError(tr("Error"), tr("The picture could not be written to %1\n%2")
+                               .arg(QDir::toNativeSeparators(path), reason));
+    return false;
+}
+
+bool MainWindow::mayLeave()
+{
+    if (!m_screen->isEdited())
+        return true;
+    const QMessageBox::StandardButton answer
+        = QMessageBox::warning(this, tr("Layout edited"), tr("Save layout file?"),
+                               QMessageBox::Save | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save)
+        return saveWithPrompt();
+    return answer == QMessageBox::No;
+}
 
 void MainWindow::exitActionTriggered()
 {
-    if (m_screen->isEdited()) {
-        const QMessageBox::StandardButton answer
-            = QMessageBox::warning(this, tr("Layout edited"), tr("Save layout file?"),
-                                   QMessageBox::Save | QMessageBox::No);
-        if (answer == QMessageBox::Save)
-            m_saveAction->trigger();
-    }
-    QCoreApplication::quit();
+    if (mayLeave())
+        QCoreApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (mayLeave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::showError(const QString &title, const QString &text)
+{
+    // File names and error descriptions come from outside: never read them as markup.
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void MainWindow::getUpdatesActionTrggered()

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QAction;
+class QCloseEvent;
 class QDockWidget;
 class QMenu;
 class QMenuBar;
@@ -34,6 +35,10 @@ public:
     ScreenContainer *container() const { return m_container; }
     QString filePath() const { return m_filePath; }
 
+    // Writes what the display will show, at the canvas's pixel size, in the format that the
+    // file name's suffix names; tells the user and returns false when it cannot.
+    bool exportPicture(const QString &path);
+
 public slots:
     void openFile(QString filePath);
     void saveFile(QString filePath);
@@ -45,11 +50,24 @@ public slots:
     void exitActionTriggered();
     void getUpdatesActionTrggered();
 
+protected:
+    // The close box asks the same question as Exit before an edited layout goes.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void loadStyleSheet();
     void loadFonts();
     void createMenus();
     void createUi();
+    // Writes the canvas's document to the file; true only when the file was written.
+    bool writeLayout(const QString &path);
+    // Saves to the current document, asking for a path when there is none; true only when
+    // the file was written.
+    bool saveWithPrompt();
+    QString askForLayoutSavePath();
+    // Offers to save an edited layout before the program ends; false keeps it running.
+    bool mayLeave();
+    void showError(const QString &title, const QString &text);
 
     Screen *m_screen = nullptr;
     SettingsEditor *m_settingsEditor = nullptr;

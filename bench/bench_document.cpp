@@ -3,18 +3,20 @@
 // item with its text.
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_document [repetition factor] [only this many items]
+// Times are medians of the thread's CPU time in milliseconds.
 // The debug log costs time; compare with QT_LOGGING_RULES="*.debug=false".
 
 #include "screen/Screen.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -53,16 +55,39 @@ QByteArray makeDocument(int count)
     return QJsonDocument(QJsonObject{{"items", items}, {"parameters", parameters}}).toJson();
 }
 
+// CPU time of this thread: the medians stay comparable on a machine busy with other work.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The measured work, as named functions, so that a profiler can be pointed at each of them
+// (valgrind --tool=callgrind --toggle-collect=loadDocument* ...).
+Q_NEVER_INLINE void loadDocument(Screen *canvas, const QByteArray &bytes)
+{
+    canvas->fromJson(QJsonDocument::fromJson(bytes).object());
+}
+
+Q_NEVER_INLINE void buildFloor(QWidget *parent, const QByteArray &bytes)
+{
+    const QJsonArray items = QJsonDocument::fromJson(bytes).object().value("items").toArray();
+    for (const QJsonValue &item : items) {
+        auto *editor = new QTextEdit(parent);
+        editor->setHtml(item.toObject().value("Text").toString());
+    }
+}
+
 double medianMs(int repetitions, const std::function<void()> &setUp,
                 const std::function<void()> &measured, const std::function<void()> &tearDown)
 {
     std::vector<double> times;
     for (int i = 0; i < repetitions; ++i) {
         setUp();
-        QElapsedTimer timer;
-        timer.start();
+        const double start = threadCpuMs();
         measured();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        times.push_back(threadCpuMs() - start);
         tearDown();
     }
     std::sort(times.begin(), times.end());
@@ -74,6 +99,7 @@ struct Result {
     double load;
     double save;
     double floor;
+    double shownLoad;
 };
 
 Result measure(int count, int repetitions)
@@ -82,11 +108,11 @@ Result measure(int count, int repetitions)
     QWidget host;
     Screen *canvas = nullptr;
     QWidget *parent = nullptr;
-    Result result{count, 0, 0, 0};
+    Result result{count, 0, 0, 0, 0};
 
     result.load = medianMs(
         repetitions, [&] { canvas = new Screen(&host); },
-        [&] { canvas->fromJson(QJsonDocument::fromJson(bytes).object()); },
+        [&] { loadDocument(canvas, bytes); },
         [&] {
             delete canvas;
             canvas = nullptr;
@@ -103,17 +129,28 @@ Result measure(int count, int repetitions)
 
     result.floor = medianMs(
         repetitions, [&] { parent = new QWidget(&host); },
-        [&] {
-            const QJsonArray items =
-                QJsonDocument::fromJson(bytes).object().value("items").toArray();
-            for (const QJsonValue &item : items) {
-                auto *editor = new QTextEdit(parent);
-                editor->setHtml(item.toObject().value("Text").toString());
-            }
-        },
+        [&] { buildFloor(parent, bytes); },
         [&] {
             delete parent;
             parent = nullptr;
+        });
+
+    // As in the program: the canvas on screen, and the first pass of the event loop that
+    // lays out and polishes the new items.
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "warning: the window was not exposed\n");
+    result.shownLoad = medianMs(
+        repetitions, [&] { canvas = new Screen(&window); canvas->show(); },
+        [&] {
+            canvas->fromJson(QJsonDocument::fromJson(bytes).object());
+            QCoreApplication::sendPostedEvents();
+        },
+        [&] {
+            delete canvas;
+            canvas = nullptr;
         });
     return result;
 }
@@ -127,22 +164,22 @@ int main(int argc, char **argv)
     const int only = argc > 2 ? atoi(argv[2]) : 0;
     if (only > 0) {
         const Result r = measure(only, scale);
-        std::printf("%d items: load %.1f ms, save %.1f ms, floor %.1f ms\n", r.items, r.load,
-                    r.save, r.floor);
+        std::printf("%d items: load %.1f ms, save %.1f ms, floor %.1f ms, shown load %.1f ms\n",
+                    r.items, r.load, r.save, r.floor, r.shownLoad);
         return 0;
     }
     const QByteArray logging = qgetenv("QT_LOGGING_RULES");
     std::printf("logging rules: %s\n", logging.isEmpty() ? "(default: debug log on)"
                                                          : logging.constData());
-    std::printf("%8s %14s %14s %14s %14s\n", "items", "load ms", "save ms", "floor ms",
-                "load/floor");
+    std::printf("%8s %10s %10s %10s %11s %15s\n", "items", "load ms", "save ms", "floor ms",
+                "load/floor", "shown load ms");
 
     std::vector<Result> results;
     for (const auto &[count, repetitions] : {std::pair{100, 15}, {1000, 7}, {2000, 5}}) {
         const Result r = measure(count, repetitions * scale);
         results.push_back(r);
-        std::printf("%8d %14.1f %14.1f %14.1f %14.2f\n", r.items, r.load, r.save, r.floor,
-                    r.load / r.floor);
+        std::printf("%8d %10.1f %10.1f %10.1f %11.2f %15.1f\n", r.items, r.load, r.save, r.floor,
+                    r.load / r.floor, r.shownLoad);
     }
     const Result &thousand = results[1];
     const Result &twoThousand = results[2];

@@ -86,20 +86,42 @@ void ContentViewer::applyGeometry()
     ScreenItem *item = frame();
     if (!item)
         return;
-    // Walks a copy: every move or resize stores the frame's geometry back into m_values,
-    // which must not overwrite a requested value that has not been applied yet.
-    // The map's key order puts the sizes "H", "W" before the positions "X", "Y".
-    const QVariantMap values = m_values;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QString &key = it.key();
-        if (key == QLatin1String("X"))
-            item->move(it.value().toInt(), item->y());
-        else if (key == QLatin1String("Y"))
-            item->move(item->x(), it.value().toInt());
-        else if (key == QLatin1String("W"))
-            item->resize(it.value().toInt(), item->height());
-        else if (key == QLatin1String("H"))
-            item->resize(item->width(), it.value().toInt());
+    // All four values are read first: every move or resize stores the frame's geometry back
+    // into m_values, which must not overwrite a requested value that has not been applied
+    // yet. They are applied in the order of the map's keys: the sizes "H", "W" before the
+    // positions "X", "Y".
+    enum Edge { Height, Width, Left, Top };
+    struct Request {
+        Edge edge;
+        bool present;
+        int value;
+    };
+    Request requests[] = {{Height, false, 0}, {Width, false, 0}, {Left, false, 0}, {Top, false, 0}};
+    const char *const keys[] = {"H", "W", "X", "Y"};
+    for (Request &request : requests) {
+        const auto it = m_values.constFind(QLatin1String(keys[request.edge]));
+        if (it != m_values.cend()) {
+            request.present = true;
+            request.value = it.value().toInt();
+        }
+    }
+    for (const Request &request : requests) {
+        if (!request.present)
+            continue;
+        switch (request.edge) {
+        case Height:
+            item->resize(item->width(), request.value);
+            break;
+        case Width:
+            item->resize(request.value, item->height());
+            break;
+        case Left:
+            item->move(request.value, item->y());
+            break;
+        case Top:
+            item->move(item->x(), request.value);
+            break;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDebug>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTextCursor>
@@ -39,6 +40,13 @@ QStringList buildTextTypes()
         }
     }
     return types;
+}
+
+// qDebug() builds its stream even when the debug log is switched off, and these lines are
+// written on every change: they are skipped up front then.
+bool debugLogOn()
+{
+    return QLoggingCategory::defaultCategory()->isDebugEnabled();
 }
 
 bool isStyleKey(const QString &key)
@@ -85,12 +93,17 @@ TextOutput::TextOutput(ScreenItem *frame) : ContentViewer(frame)
     m_editor->setVisible(true);
     m_editor->setReadOnly(true);
     m_editor->setAcceptRichText(true);
-    m_editor->document()->setHtml(QStringLiteral("Text"));
+    // The word "Text" is put in with the default formatting (below).
+    m_initialTextPending = true;
     m_editor->show();
 
-    applyFormats({QStringLiteral("Italic"), QStringLiteral("Font"), QStringLiteral("Underlined"),
-                  QStringLiteral("Size"), QStringLiteral("Bold"), QStringLiteral("Color"),
-                  QStringLiteral("Aligment")});
+    // The defaults apply to the whole text and centre it both ways. The text and its
+    // formats are put in when the item is first laid out, painted or used: an item created
+    // from a record gets its own text first, which replaces them anyway.
+    m_pendingFormat = QStringList{QStringLiteral("Italic"), QStringLiteral("Font"),
+                                  QStringLiteral("Underlined"), QStringLiteral("Size"),
+                                  QStringLiteral("Bold"), QStringLiteral("Color"),
+                                  QStringLiteral("Aligment")};
 }
 
 TextOutput::~TextOutput()
@@ -126,12 +139,10 @@ QVector<QPair<QString, ContentViewer::Parameters::ValueType>> TextOutput::getVal
 
 void TextOutput::anyValueChanged()
 {
-    qDebug() << "void TextOutput::anyValueChanged()";
-    if (!isApplyingRecord() && !m_pendingFormat.isEmpty()) {
-        const QStringList keys = m_pendingFormat;
-        m_pendingFormat.clear();
-        applyFormats(keys);
-    }
+    if (debugLogOn())
+        qDebug() << "void TextOutput::anyValueChanged()";
+    if (!isApplyingRecord())
+        flushFormat();
     applyGeometry();
     update();
 }
@@ -147,7 +158,8 @@ QStringList TextOutput::getEnumsFor(QString enumName)
 
 void TextOutput::setValue(QString key, QVariant value)
 {
-    qDebug() << " void TextOutput::setValue(QString key, QVariant value)";
+    if (debugLogOn())
+        qDebug() << " void TextOutput::setValue(QString key, QVariant value)";
 
     if (key == QLatin1String("Align_int")) {
         const int code = value.toInt();
@@ -198,11 +210,13 @@ void TextOutput::setValue(QString key, QVariant value)
     }
 
     if (key == QLatin1String("Text")) {
-        qDebug() << m_values.value(QStringLiteral("Text")).toString();
+        if (debugLogOn())
+            qDebug() << m_values.value(QStringLiteral("Text")).toString();
         m_values[key] = value;
         emit valueChanged(key, value);
-        // The new text brings its own formats: what was held back no longer applies.
+        // The new text brings its own formats: what is still due would have been replaced.
         m_pendingFormat.clear();
+        m_initialTextPending = false;
         m_editor->document()->setHtml(value.toString());
         update();
         applyFormat(QStringLiteral("Aligment"));
@@ -309,7 +323,8 @@ bool TextOutput::isEditing() const
 
 void TextOutput::ValignMiddle()
 {
-    qDebug() << "void TextOutput::ValignMiddle()";
+    if (debugLogOn())
+        qDebug() << "void TextOutput::ValignMiddle()";
     placeVertically(Placement::Middle);
 }
 
@@ -355,16 +370,34 @@ void TextOutput::placeVertically(Placement placement)
     m_editor->blockSignals(wasBlocked);
 }
 
+CustomTextEditor *TextOutput::editor()
+{
+    flushFormat();
+    return m_editor;
+}
+
 void TextOutput::applyFormat(const QString &key)
 {
+    if (!m_pendingFormat.contains(key))
+        m_pendingFormat << key;
     // While a record is applied, each of its values would format the whole text anew;
     // only the final state counts, so the formatting waits for the record's end.
-    if (isApplyingRecord() && m_editor->isReadOnly()) {
-        if (!m_pendingFormat.contains(key))
-            m_pendingFormat << key;
+    if (isApplyingRecord() && m_editor->isReadOnly())
         return;
+    flushFormat();
+}
+
+void TextOutput::flushFormat()
+{
+    if (m_initialTextPending) {
+        m_initialTextPending = false;
+        m_editor->document()->setHtml(QStringLiteral("Text"));
     }
-    applyFormats({key});
+    if (m_pendingFormat.isEmpty())
+        return;
+    const QStringList keys = m_pendingFormat;
+    m_pendingFormat.clear();
+    applyFormats(keys);
 }
 
 void TextOutput::applyFormats(const QStringList &keys)
@@ -398,16 +431,27 @@ void TextOutput::applyFormats(const QStringList &keys)
             alignment = true;
         }
     }
+    // One edit of the document, so that the text is laid out once for all of them.
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.beginEditBlock();
     if (!characters.properties().isEmpty())
         m_editor->mergeCurrentCharFormat(characters);
-    if (alignment)
-        m_editor->setAlignment(
+    if (alignment) {
+        // What QTextEdit::setAlignment does, without the second layout of the whole text
+        // that it adds for texts that do not wrap (this editor wraps at its width).
+        QTextBlockFormat block;
+        block.setAlignment(
             Qt::Alignment(m_alignTable.value(m_horizontalAlign + m_verticalAlign, 0)));
+        cursor.mergeBlockFormat(block);
+    }
+    cursor.endEditBlock();
+    if (alignment)
+        m_editor->setTextCursor(cursor);
 
     m_editor->show();
 
     if (display) {
-        QTextCursor cursor = m_editor->textCursor();
+        cursor = m_editor->textCursor();
         cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 4);
         m_editor->setTextCursor(cursor);
     }
@@ -450,6 +494,8 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
     if (isEditing())
         return;
+    // What is due applies to the whole text, as it does in display mode.
+    flushFormat();
     if (QWidget *item = frame()) {
         item->installEventFilter(this);
         // In the frame the editor is no longer behind the content's mouse transparency.
@@ -462,7 +508,11 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
     m_editor->moveCursor(QTextCursor::End);
 }
 
-void TextOutput::paintEvent(QPaintEvent *) {}
+void TextOutput::paintEvent(QPaintEvent *)
+{
+    // The editor draws the text, right after this; it must not show it unformatted.
+    flushFormat();
+}
 
 void TextOutput::resizeEvent(QResizeEvent *event)
 {

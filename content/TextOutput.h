@@ -27,7 +27,8 @@ public:
     QVariant getMaxValue(QString key) override;
     void buildSettingsPanel(QWidget *panel) override;
 
-    CustomTextEditor *editor() const { return m_editor; }
+    // The editor that draws the text, with every formatting applied that is due.
+    CustomTextEditor *editor();
     // True between a double-click and the next finishEditing.
     bool isEditing() const;
 
@@ -46,6 +47,8 @@ private:
     enum class Placement { Top, Middle, Bottom };
 
     void applyFormat(const QString &key);
+    // Applies the formatting held back so far.
+    void flushFormat();
     // Applies the formatting of several keys at once, as one change of the document.
     void applyFormats(const QStringList &keys);
     void placeVertically(Placement placement);
@@ -54,6 +57,8 @@ private:
     qint32 m_horizontalAlign = 20;
     QMap<int, int> m_alignTable;
     CustomTextEditor *m_editor = nullptr;
-    // Formatting held back while a record is being applied, in the order first asked for.
+    // Formatting not applied yet, in the order first asked for: the defaults until the
+    // item is first shown or used, and the record's values while a record is applied.
     QStringList m_pendingFormat;
+    bool m_initialTextPending = false;
 };

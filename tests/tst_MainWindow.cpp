@@ -1,3 +1,4 @@
+#include "DialogScript.h"
 #include "ModalDialogAnswer.h"
 
 #include "app/MainWindow.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -94,18 +96,27 @@ QStringList filesUnder(const QString &path)
 }
 
 // Runs the code inside the application's event loop, as in the running program: returns
-// the loop's exit code, or notQuitting when nothing quit the loop within five seconds.
-const int notQuitting = 77;
+// the loop's exit code, or keptRunning when the code returned without quitting the loop.
+// A quit ends the loop at once; otherwise the loop is left soon after the code returns, or
+// with stuck when the code does not return within ten seconds.
+const int keptRunning = 77;
+const int stuck = 78;
 int runInEventLoop(const std::function<void()> &code)
 {
-    QTimer start;
-    start.setSingleShot(true);
-    QObject::connect(&start, &QTimer::timeout, code);
     QTimer safety;
     safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(notQuitting); });
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(stuck); });
+    safety.start(10000);
+    QTimer settle;
+    settle.setSingleShot(true);
+    QObject::connect(&settle, &QTimer::timeout, [] { QCoreApplication::exit(keptRunning); });
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        code();
+        settle.start(100);
+    });
     start.start(0);
-    safety.start(5000);
     return QApplication::exec();
 }
 
@@ -136,6 +147,8 @@ private slots:
     void exitWithoutEditsQuitsAtOnce();
     void exitAfterEditsAsksToSave_data();
     void exitAfterEditsAsksToSave();
+    void closeBoxAsksLikeExit_data();
+    void closeBoxAsksLikeExit();
 
 private:
     QTemporaryDir m_workDir;
@@ -416,64 +429,139 @@ void tst_MainWindow::exitWithoutEditsQuitsAtOnce()
     QCOMPARE(filesUnder(m_workDir.path()), before);
 }
 
-void tst_MainWindow::exitAfterEditsAsksToSave_data()
+namespace {
+// The answers to the exit question, and to what a chosen Save opens after it.
+QList<DialogScript::Answer> leavingAnswers(const QString &answer, const QTemporaryDir &dir)
+{
+    if (answer == "No")
+        return {DialogScript::press(QMessageBox::No)};
+    if (answer == "Cancel")
+        return {DialogScript::press(QMessageBox::Cancel)};
+    if (answer == "Escape")
+        return {DialogScript::key(Qt::Key_Escape)};
+    if (answer == "box closed")
+        return {[](QWidget *box) { box->close(); }};
+    QList<DialogScript::Answer> answers{DialogScript::press(QMessageBox::Save)};
+    if (answer == "Save, written")
+        answers << DialogScript::fileName(dir.filePath("saved.lay"));
+    else if (answer == "Save, dialog cancelled")
+        answers << DialogScript::reject();
+    else   // the chosen path lies under a regular file: no one can write there
+        answers << DialogScript::fileName(dir.filePath("file.txt/saved.lay"))
+                << DialogScript::press(QMessageBox::Ok);
+    return answers;
+}
+
+void leavingAnswers_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("saves");
-    QTest::newRow("No") << "No" << false;
-    QTest::newRow("Save") << "Save" << true;
-    QTest::newRow("box closed with Escape") << "Escape" << false;
+    QTest::addColumn<QStringList>("dialogs");
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<bool>("written");
+    const QString prompt = "Layout edited";
+    const QString save = "Input lay file path";
+    QTest::newRow("No") << "No" << QStringList{prompt} << true << false;
+    QTest::newRow("Save, written") << "Save, written" << QStringList{prompt, save} << true << true;
+    // Nothing written: the program keeps running with the layout.
+    QTest::newRow("Save, dialog cancelled")
+        << "Save, dialog cancelled" << QStringList{prompt, save} << false << false;
+    QTest::newRow("Save, write fails")
+        << "Save, write fails" << QStringList{prompt, save, "Error"} << false << false;
+    QTest::newRow("Cancel") << "Cancel" << QStringList{prompt} << false << false;
+    QTest::newRow("Escape") << "Escape" << QStringList{prompt} << false << false;
+    QTest::newRow("box closed") << "box closed" << QStringList{prompt} << false << false;
+}
+}
+
+void tst_MainWindow::exitAfterEditsAsksToSave_data()
+{
+    leavingAnswers_data();
 }
 
 void tst_MainWindow::exitAfterEditsAsksToSave()
 {
     QFETCH(QString, answer);
-    QFETCH(bool, saves);
+    QFETCH(QStringList, dialogs);
+    QFETCH(bool, quits);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile blocker(dir.filePath("file.txt"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     MainWindow window;
     showAndActivate(window);
     window.screen()->newItem("Shape");
     QVERIFY(window.screen()->isEdited());
-    QSignalSpy saveTriggered(findAction(window, "Save... (Ctrl+S)"), &QAction::triggered);
+    const QByteArray edited = QJsonDocument(window.screen()->toJson()).toJson();
     const QStringList before = filesUnder(m_workDir.path());
 
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    bool parentIsWindow = false;
-    std::unique_ptr<ModalDialogAnswer> cancelFileDialog;
-    ModalDialogAnswer prompt([&](QWidget *dialog) {
-        auto *box = qobject_cast<QMessageBox *>(dialog);
-        if (!box) {
-            dialog->close();
-            return;
-        }
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        parentIsWindow = box->parentWidget() == &window;
-        // Whatever the save opens next (a file dialog) is cancelled.
-        cancelFileDialog = std::make_unique<ModalDialogAnswer>([](QWidget *next) { next->close(); });
-        if (answer == "Escape")
-            QTest::keyClick(box, Qt::Key_Escape);
-        else if (QAbstractButton *button = box->button(answer == "Save" ? QMessageBox::Save : QMessageBox::No))
-            button->click();
-        else
-            box->close();
-    });
+    DialogScript script(leavingAnswers(answer, dir), &window);
     const int code = runInEventLoop(
         [&] { QTest::keyClick(window.screen(), Qt::Key_Q, Qt::ControlModifier); });
 
-    QVERIFY(prompt.answered());
-    QCOMPARE(title, QString("Layout edited"));
-    QCOMPARE(text, QString("Save layout file?"));
-    QCOMPARE(icon, QMessageBox::Warning);
-    QCOMPARE(buttons, QMessageBox::Save | QMessageBox::No);
-    QVERIFY(parentIsWindow);
-    QCOMPARE(code, 0);
-    QCOMPARE(saveTriggered.size(), saves ? 1 : 0);
-    if (!saves)
-        QCOMPARE(filesUnder(m_workDir.path()), before);
+    QCOMPARE(script.titles(), dialogs);
+    const DialogScript::Seen &prompt = script.seen().at(0);
+    QCOMPARE(prompt.text, QString("Save layout file?"));
+    QCOMPARE(prompt.icon, QMessageBox::Warning);
+    QStringList buttons = prompt.buttons;
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"Cancel", "No", "Save"}));
+    QCOMPARE(prompt.defaultButton, QString("Save"));
+    QVERIFY(prompt.parentIsWindow);
+
+    QCOMPARE(code, quits ? 0 : keptRunning);
+    QFile saved(dir.filePath("saved.lay"));
+    QCOMPARE(saved.open(QIODevice::ReadOnly), written);
+    if (written)
+        QCOMPARE(saved.readAll(), edited);
+    QCOMPARE(filesUnder(m_workDir.path()), before);
+    // Whoever stays keeps the layout as it was.
+    QCOMPARE(QJsonDocument(window.screen()->toJson()).toJson(), edited);
+    QVERIFY(window.screen()->isEdited());
+}
+
+void tst_MainWindow::closeBoxAsksLikeExit_data()
+{
+    leavingAnswers_data();
+    QTest::newRow("nothing edited") << "" << QStringList() << true << false;
+}
+
+void tst_MainWindow::closeBoxAsksLikeExit()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, dialogs);
+    QFETCH(bool, quits);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile blocker(dir.filePath("file.txt"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    MainWindow window;
+    showAndActivate(window);
+    if (!answer.isEmpty())
+        window.screen()->newItem("Shape");
+    const QByteArray layout = QJsonDocument(window.screen()->toJson()).toJson();
+
+    DialogScript script(leavingAnswers(answer, dir), &window);
+    bool accepted = false;
+    const int code = runInEventLoop([&] {
+        // What the window frame sends when its close box is clicked.
+        QCloseEvent close;
+        QApplication::sendEvent(window.windowHandle(), &close);
+        accepted = close.isAccepted();
+    });
+
+    QCOMPARE(script.titles(), dialogs);
+    if (!dialogs.isEmpty())
+        QCOMPARE(script.seen().at(0).text, QString("Save layout file?"));
+    QCOMPARE(accepted, quits);
+    QCOMPARE(window.isVisible(), !quits);
+    // The last window closed ends the program.
+    QCOMPARE(code, quits ? 0 : keptRunning);
+    QCOMPARE(QFile::exists(dir.filePath("saved.lay")), written);
+    QCOMPARE(QJsonDocument(window.screen()->toJson()).toJson(), layout);
 }
 
 QTEST_MAIN(tst_MainWindow)

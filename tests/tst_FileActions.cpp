@@ -1,0 +1,601 @@
+#include "DialogScript.h"
+
+#include "app/MainWindow.h"
+#include "items/ScreenItem.h"
+#include "screen/Screen.h"
+#include "screen/ScreenSettings.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+const QString emptyLayout = ":/assets/resources/empty.lay";
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray documentText(const Screen &canvas)
+{
+    return QJsonDocument(canvas.toJson()).toJson();
+}
+
+QJsonObject shapeRecord(const QString &name, int x, int y)
+{
+    return {{"Type", "Shape"}, {"ScreenItemName", name}, {"X", x}, {"Y", y}, {"W", 60}, {"H", 30}};
+}
+
+QByteArray layoutText(const QJsonArray &items, int width = 800, int height = 400)
+{
+    const QJsonObject parameters{
+        {"Width", width}, {"Height", height}, {"Background Color", "#102030"}};
+    return QJsonDocument(QJsonObject{{"items", items}, {"parameters", parameters}}).toJson();
+}
+
+// The layout that the fixture opens.
+QByteArray twoShapes()
+{
+    return layoutText({shapeRecord("Left", 10, 10), shapeRecord("Right", 200, 10)});
+}
+
+QJsonArray savedItems(const QString &path)
+{
+    return QJsonDocument::fromJson(readFile(path)).object().value("items").toArray();
+}
+
+QStringList itemNames(const Screen &canvas)
+{
+    QStringList names;
+    for (ScreenItem *item : canvas.allItems())
+        names << item->getMyName();
+    return names;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
+// The error that opening the path for writing gives, as the user reads it.
+QString writeErrorOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) ? QString() : file.errorString();
+}
+
+QStringList capturedDebugLines;
+void captureDebugLine(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtDebugMsg)
+        capturedDebugLines.append(text);
+}
+
+// Collects the debug log while it lives.
+struct DebugCapture
+{
+    QtMessageHandler previous;
+    DebugCapture()
+    {
+        capturedDebugLines.clear();
+        previous = qInstallMessageHandler(captureDebugLine);
+    }
+    ~DebugCapture() { qInstallMessageHandler(previous); }
+};
+
+// Files this process writes stop growing at the limit, as on a full disk: the write that
+// reaches the limit is short and the next one fails.
+struct FileSizeLimit
+{
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+};
+
+// The main window shown and active, the canvas holding the focus, and a folder to work in.
+struct Fixture
+{
+    QTemporaryDir dir;
+    MainWindow window;
+    Screen *screen = window.screen();
+
+    Fixture()
+    {
+        if (!dir.isValid())
+            qFatal("no temporary folder");
+        window.resize(1280, 800);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the main window was not exposed");
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("the main window did not become active");
+        screen->setFocus();
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // A key as the user types it. A closed dialog does not hand the activation back on
+    // this platform, so the window is activated again first, as the user would click it.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        if (!window.isActiveWindow()) {
+            window.activateWindow();
+            if (!QTest::qWaitForWindowActive(&window))
+                qFatal("the main window did not become active");
+        }
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : &window, key, modifiers);
+    }
+
+    // Writes a layout of two shapes and opens it, as Ctrl+O does.
+    QString openTwoShapes(const QString &name = "first.lay")
+    {
+        const QString file = path(name);
+        if (!writeFile(file, twoShapes()))
+            qFatal("cannot write the layout");
+        window.openFile(file);
+        return file;
+    }
+};
+}
+
+class tst_FileActions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void saveAsksForPathOnceThenWritesSilently();
+    void saveAsAlwaysAsksAndMovesToTheNewFile();
+    void newGivesEmptyLayoutAndSaveAsksAgain();
+    void newWithEditedLayoutAsks_data();
+    void newWithEditedLayoutAsks();
+    void openThenCancelKeepsFirstFile();
+    void openReplacesEditedLayoutWithoutAsking();
+    void unwritablePathShowsErrorAndKeepsPath_data();
+    void unwritablePathShowsErrorAndKeepsPath();
+    void failedWriteKeepsPreviousFile_data();
+    void failedWriteKeepsPreviousFile();
+    void badFilesShowMessageOrLoadPartially_data();
+    void badFilesShowMessageOrLoadPartially();
+    void fileActionsWriteTheirDebugLines();
+};
+
+void tst_FileActions::saveAsksForPathOnceThenWritesSilently()
+{
+    Fixture f;
+    f.screen->newItem("Shape");
+    // The path is used as the dialog returns it: no suffix is added.
+    const QString path = f.path("scoreboard");
+    {
+        DialogScript dialogs({DialogScript::fileName(path)}, &f.window);
+        f.press(Qt::Key_S);
+        QCOMPARE(dialogs.titles(), QStringList{"Input lay file path"});
+        QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList{"Lay file (*.lay)"});
+        QVERIFY(dialogs.seen().at(0).parentIsWindow);
+    }
+    QCOMPARE(readFile(path), documentText(*f.screen));
+    QCOMPARE(entriesOf(f.dir.path()), QStringList{"scoreboard"});
+    QCOMPARE(f.window.filePath(), path);
+    // Saving leaves the edited flag alone.
+    QVERIFY(f.screen->isEdited());
+
+    f.screen->newItem("Text");
+    {
+        DialogScript dialogs({}, &f.window);
+        f.press(Qt::Key_S);
+        QCOMPARE(dialogs.titles(), QStringList());
+    }
+    const QJsonArray saved = savedItems(path);
+    QCOMPARE(saved.size(), 2);
+    QCOMPARE(readFile(path), documentText(*f.screen));
+}
+
+void tst_FileActions::saveAsAlwaysAsksAndMovesToTheNewFile()
+{
+    Fixture f;
+    const QString first = f.openTwoShapes();
+    const QByteArray firstBytes = readFile(first);
+    f.screen->newItem("Text");
+
+    // Cancelled: nothing is written anywhere.
+    {
+        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        f.press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(dialogs.titles(), QStringList{"Input lay file path"});
+    }
+    QCOMPARE(entriesOf(f.dir.path()), QStringList{"first.lay"});
+    QCOMPARE(f.window.filePath(), first);
+
+    const QString second = f.path("second.lay");
+    {
+        DialogScript dialogs({DialogScript::fileName(second)}, &f.window);
+        f.press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(dialogs.titles(), QStringList{"Input lay file path"});
+        QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList{"Lay file (*.lay)"});
+    }
+    QCOMPARE(readFile(second), documentText(*f.screen));
+    QCOMPARE(readFile(first), firstBytes);
+    QCOMPARE(f.window.filePath(), second);
+}
+
+void tst_FileActions::newGivesEmptyLayoutAndSaveAsksAgain()
+{
+    Fixture f;
+    const QString first = f.openTwoShapes();
+    const QByteArray firstBytes = readFile(first);
+    QVERIFY(!f.screen->isEdited());
+
+    // Nothing edited since the open: no question.
+    {
+        DialogScript dialogs({}, &f.window);
+        f.press(Qt::Key_N);
+        QCOMPARE(dialogs.titles(), QStringList());
+    }
+    QVERIFY(f.screen->allItems().isEmpty());
+    QCOMPARE(f.screen->size(), QSize(800, 400));
+    QCOMPARE(f.screen->backgroundColor(), QColor(Qt::black));
+    QCOMPARE(f.window.filePath(), emptyLayout);
+    QVERIFY(!f.screen->isEdited());
+
+    // Save never writes into the program's own resources: it asks.
+    f.screen->newItem("Shape");
+    {
+        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        f.press(Qt::Key_S);
+        QCOMPARE(dialogs.titles(), QStringList{"Input lay file path"});
+    }
+    QCOMPARE(readFile(first), firstBytes);
+    QCOMPARE(entriesOf(f.dir.path()), QStringList{"first.lay"});
+    QCOMPARE(f.window.filePath(), emptyLayout);
+    QCOMPARE(f.screen->allItems().size(), 1);
+}
+
+void tst_FileActions::newWithEditedLayoutAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("dialogs");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("replaced");
+    const QString prompt = "Layout edited";
+    const QString save = "Input lay file path";
+    QTest::newRow("Yes, saved") << "Yes, saved" << QStringList{prompt, save} << true << true;
+    // The edited layout stays whenever it was not written.
+    QTest::newRow("Yes, dialog cancelled")
+        << "Yes, cancelled" << QStringList{prompt, save} << false << false;
+    QTest::newRow("Yes, save fails")
+        << "Yes, fails" << QStringList{prompt, save, "Error"} << false << false;
+    QTest::newRow("No") << "No" << QStringList{prompt} << false << true;
+    QTest::newRow("Cancel") << "Cancel" << QStringList{prompt} << false << false;
+    QTest::newRow("Escape") << "Escape" << QStringList{prompt} << false << false;
+}
+
+void tst_FileActions::newWithEditedLayoutAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, dialogs);
+    QFETCH(bool, written);
+    QFETCH(bool, replaced);
+    Fixture f;
+    QVERIFY(writeFile(f.path("file.txt"), "a file, not a folder\n"));
+    f.screen->newItem("Shape");
+    f.screen->newItem("Text");
+    const QByteArray edited = documentText(*f.screen);
+    const QString target = f.path("saved.lay");
+
+    QList<DialogScript::Answer> answers;
+    if (answer.startsWith("Yes")) {
+        answers << DialogScript::press(QMessageBox::Yes);
+        if (answer == "Yes, saved")
+            answers << DialogScript::fileName(target);
+        else if (answer == "Yes, cancelled")
+            answers << DialogScript::reject();
+        else
+            answers << DialogScript::fileName(f.path("file.txt/saved.lay"))
+                    << DialogScript::press(QMessageBox::Ok);
+    } else if (answer == "No") {
+        answers << DialogScript::press(QMessageBox::No);
+    } else if (answer == "Cancel") {
+        answers << DialogScript::press(QMessageBox::Cancel);
+    } else {
+        answers << DialogScript::key(Qt::Key_Escape);
+    }
+    DialogScript script(answers, &f.window);
+    f.press(Qt::Key_N);
+
+    QCOMPARE(script.titles(), dialogs);
+    const DialogScript::Seen &prompt = script.seen().at(0);
+    QCOMPARE(prompt.text, QString("Save layout file?"));
+    QCOMPARE(prompt.icon, QMessageBox::Warning);
+    QStringList buttons = prompt.buttons;
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"Cancel", "No", "Yes"}));
+    QCOMPARE(prompt.defaultButton, QString("Yes"));
+    QVERIFY(prompt.parentIsWindow);
+
+    QCOMPARE(readFile(target), written ? edited : QByteArray());
+    QCOMPARE(readFile(f.path("file.txt")), QByteArray("a file, not a folder\n"));
+    if (replaced) {
+        QVERIFY(f.screen->allItems().isEmpty());
+        QCOMPARE(f.window.filePath(), emptyLayout);
+        QVERIFY(!f.screen->isEdited());
+    } else {
+        QCOMPARE(documentText(*f.screen), edited);
+        QCOMPARE(f.window.filePath(), QString());
+        QVERIFY(f.screen->isEdited());
+    }
+}
+
+void tst_FileActions::openThenCancelKeepsFirstFile()
+{
+    Fixture f;
+    const QString first = f.path("first.lay");
+    QVERIFY(writeFile(first, twoShapes()));
+    {
+        DialogScript dialogs({DialogScript::fileName(first)}, &f.window);
+        f.press(Qt::Key_O);
+        QCOMPARE(dialogs.titles(), QStringList{"Select lay file"});
+        QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList{"Lay file (*.lay)"});
+        QVERIFY(dialogs.seen().at(0).parentIsWindow);
+    }
+    QCOMPARE(itemNames(*f.screen), QStringList({"Left", "Right"}));
+    QCOMPARE(f.window.filePath(), first);
+
+    {
+        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        f.press(Qt::Key_O);
+        QCOMPARE(dialogs.titles(), QStringList{"Select lay file"});
+    }
+    QCOMPARE(itemNames(*f.screen), QStringList({"Left", "Right"}));
+    QCOMPARE(f.window.filePath(), first);
+
+    f.screen->allItems().first()->setValue("X", 300);
+    {
+        DialogScript dialogs({}, &f.window);
+        f.press(Qt::Key_S);
+        QCOMPARE(dialogs.titles(), QStringList());
+    }
+    const QJsonArray saved = savedItems(first);
+    QCOMPARE(saved.size(), 2);
+    QCOMPARE(saved.at(0).toObject().value("X").toInt(), 300);
+    QCOMPARE(entriesOf(f.dir.path()), QStringList{"first.lay"});
+}
+
+void tst_FileActions::openReplacesEditedLayoutWithoutAsking()
+{
+    Fixture f;
+    const QString path = f.path("wide.lay");
+    QVERIFY(writeFile(path, layoutText({shapeRecord("Only", 5, 5)}, 1024, 256)));
+    for (int i = 0; i < 3; ++i)
+        f.screen->newItem("Text");
+    QVERIFY(f.screen->isEdited());
+
+    DialogScript dialogs({DialogScript::fileName(path)}, &f.window);
+    f.press(Qt::Key_O);
+    QCOMPARE(dialogs.titles(), QStringList{"Select lay file"});
+    QCOMPARE(itemNames(*f.screen), QStringList{"Only"});
+    QCOMPARE(f.screen->size(), QSize(1024, 256));
+    QCOMPARE(f.screen->backgroundColor(), QColor("#102030"));
+    // The screen settings show the opened layout.
+    QCOMPARE(f.window.screenSettings()->widthBox()->value(), 1024);
+    QCOMPARE(f.window.screenSettings()->heightBox()->value(), 256);
+}
+
+void tst_FileActions::unwritablePathShowsErrorAndKeepsPath_data()
+{
+    QTest::addColumn<QString>("target");
+    // Both fail for every user, root included.
+    QTest::newRow("parent is a regular file") << "file.txt/new.lay";
+    QTest::newRow("folder does not exist") << "missing/new.lay";
+}
+
+void tst_FileActions::unwritablePathShowsErrorAndKeepsPath()
+{
+    QFETCH(QString, target);
+    Fixture f;
+    QVERIFY(writeFile(f.path("file.txt"), "a file, not a folder\n"));
+    const QString first = f.openTwoShapes();
+    const QByteArray firstBytes = readFile(first);
+    f.screen->newItem("Text");
+    const QByteArray edited = documentText(*f.screen);
+
+    DialogScript dialogs(
+        {DialogScript::fileName(f.path(target)), DialogScript::press(QMessageBox::Ok)}, &f.window);
+    f.press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(dialogs.titles(), QStringList({"Input lay file path", "Error"}));
+    const DialogScript::Seen &error = dialogs.seen().at(1);
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.text, writeErrorOf(f.path(target)));
+    QVERIFY(!error.text.isEmpty());
+    QCOMPARE(error.format, Qt::PlainText);
+    QVERIFY(error.parentIsWindow);
+
+    QCOMPARE(f.window.filePath(), first);
+    QCOMPARE(readFile(first), firstBytes);
+    QCOMPARE(readFile(f.path("file.txt")), QByteArray("a file, not a folder\n"));
+    QCOMPARE(entriesOf(f.dir.path()), QStringList({"file.txt", "first.lay"}));
+    QCOMPARE(documentText(*f.screen), edited);
+    QVERIFY(f.screen->isEdited());
+}
+
+void tst_FileActions::failedWriteKeepsPreviousFile_data()
+{
+    QTest::addColumn<int>("items");
+    // A small document sits in the file's buffer until the final flush; a large one is
+    // written straight through.
+    QTest::newRow("short final flush") << 10;
+    QTest::newRow("short direct write") << 200;
+}
+
+void tst_FileActions::failedWriteKeepsPreviousFile()
+{
+    QFETCH(int, items);
+    Fixture f;
+    const QString first = f.openTwoShapes();
+    const QByteArray firstBytes = readFile(first);
+    for (int i = 0; i < items; ++i)
+        f.screen->newItem("Shape");
+    QVERIFY(documentText(*f.screen).size() > 2048);
+
+    DialogScript dialogs({DialogScript::press(QMessageBox::Ok)}, &f.window);
+    {
+        FileSizeLimit limit(1024);
+        f.press(Qt::Key_S);
+    }
+    QCOMPARE(dialogs.titles(), QStringList{"Error"});
+    QVERIFY(!dialogs.seen().at(0).text.isEmpty());
+    QCOMPARE(dialogs.seen().at(0).format, Qt::PlainText);
+    QCOMPARE(readFile(first), firstBytes);
+    // No half-written file is left beside it.
+    QCOMPARE(entriesOf(f.dir.path()), QStringList{"first.lay"});
+    QCOMPARE(f.window.filePath(), first);
+
+    // With room on the disk again, the same Save succeeds.
+    f.press(Qt::Key_S);
+    QCOMPARE(readFile(first), documentText(*f.screen));
+}
+
+void tst_FileActions::badFilesShowMessageOrLoadPartially_data()
+{
+    QTest::addColumn<QString>("kind");         // "file", "folder" or "missing"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("rejected");
+    QTest::addColumn<int>("items");            // loaded items when not rejected
+    QTest::addColumn<QSize>("size");           // canvas size when not rejected
+
+    const QByteArray valid = layoutText({shapeRecord("A", 1, 1), shapeRecord("B", 2, 2)});
+    // Tens of megabytes in one record of a type that no item has.
+    QJsonObject huge{{"Type", "Video Viewer"}, {"Data", QString(30 * 1024 * 1024, QChar('x'))}};
+    const QByteArray large = layoutText({shapeRecord("A", 1, 1), huge});
+
+    QTest::newRow("empty") << "file" << QByteArray() << true << 0 << QSize();
+    QTest::newRow("Latin-1 text, not UTF-8")
+        << "file"
+        << QByteArray("{\"items\": [], \"parameters\": {\"Background Color\": \"gr\xfcn\"}}")
+        << true << 0 << QSize();
+    QTest::newRow("UTF-16 with byte-order mark")
+        << "file" << QByteArray("\xff\xfe{\0}\0", 6) << true << 0 << QSize();
+    QTest::newRow("not JSON")
+        << "file" << QByteArray("Width=800\nHeight=400\n") << true << 0 << QSize();
+    QTest::newRow("truncated") << "file" << valid.left(valid.size() / 2) << true << 0 << QSize();
+    QTest::newRow("deeply nested") << "file" << QByteArray(100000, '[') << true << 0 << QSize();
+    QTest::newRow("very large, truncated")
+        << "file" << large.left(large.size() - 3) << true << 0 << QSize();
+    QTest::newRow("folder") << "folder" << QByteArray() << true << 0 << QSize();
+    QTest::newRow("missing") << "missing" << QByteArray() << true << 0 << QSize();
+
+    // Valid JSON loads as far as it goes; sizes under 10 are raised by the screen settings.
+    QTest::newRow("very large, valid") << "file" << large << false << 1 << QSize(800, 400);
+    QTest::newRow("root is an array")
+        << "file" << QByteArray("[{\"Type\": \"Shape\"}]") << false << 0 << QSize(10, 10);
+    QTest::newRow("members of the wrong type")
+        << "file" << QByteArray("{\"items\": {\"Type\": \"Shape\"}, \"parameters\": [800, 400]}")
+        << false << 0 << QSize(10, 10);
+    QTest::newRow("records of every kind")
+        << "file"
+        << QByteArray("{\"items\": [1, \"Shape\", null, [], {\"Type\": \"Shape\", \"X\": \"left\","
+                      " \"W\": -5, \"H\": {}}, {\"Type\": \"text\"}, {\"Type\": \"Text\","
+                      " \"ScreenItemName\": 7, \"Size\": \"huge\"}],"
+                      " \"parameters\": {\"Width\": 640.5, \"Height\": \"400\","
+                      " \"Background Color\": 12}}")
+        << false << 2 << QSize(10, 10);
+}
+
+void tst_FileActions::badFilesShowMessageOrLoadPartially()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, rejected);
+    QFETCH(int, items);
+    QFETCH(QSize, size);
+    Fixture f;
+    const QString first = f.openTwoShapes();
+    const QByteArray before = documentText(*f.screen);
+
+    const QString path = f.path("bad.lay");
+    QString expected;
+    if (kind == "file") {
+        QVERIFY(writeFile(path, bytes));
+        QJsonParseError error;
+        QJsonDocument::fromJson(bytes, &error);
+        expected = error.error == QJsonParseError::NoError ? QString() : error.errorString();
+    } else {
+        if (kind == "folder")
+            QVERIFY(QDir(f.dir.path()).mkdir("bad.lay"));
+        QFile file(path);
+        QVERIFY(!file.open(QIODevice::ReadOnly));
+        expected = file.errorString();
+    }
+    QCOMPARE(expected.isEmpty(), !rejected);
+
+    DialogScript dialogs({DialogScript::press(QMessageBox::Ok)}, &f.window);
+    f.window.openFile(path);
+
+    if (rejected) {
+        QCOMPARE(dialogs.titles(), QStringList{"Error!"});
+        QCOMPARE(dialogs.seen().at(0).text, expected);
+        QCOMPARE(dialogs.seen().at(0).icon, QMessageBox::Critical);
+        QCOMPARE(dialogs.seen().at(0).format, Qt::PlainText);
+        QCOMPARE(documentText(*f.screen), before);
+        QCOMPARE(f.window.filePath(), first);
+    } else {
+        QCOMPARE(dialogs.titles(), QStringList());
+        QCOMPARE(f.screen->allItems().size(), items);
+        QCOMPARE(f.screen->size(), size);
+        QCOMPARE(f.window.filePath(), path);
+    }
+    // Opening never writes.
+    if (kind == "file")
+        QCOMPARE(readFile(path), bytes);
+    QCOMPARE(readFile(first), twoShapes());
+}
+
+void tst_FileActions::fileActionsWriteTheirDebugLines()
+{
+    Fixture f;
+    DebugCapture capture;
+    auto count = [](const QString &line) { return capturedDebugLines.count(line); };
+    {
+        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        f.press(Qt::Key_O);
+    }
+    QCOMPARE(count("openActionTriggered"), 1);
+    {
+        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        f.press(Qt::Key_S);
+    }
+    QCOMPARE(count("saveFile"), 1);
+    f.press(Qt::Key_N);
+    QCOMPARE(count("newFileActionTriggered"), 1);
+}
+
+QTEST_MAIN(tst_FileActions)
+#include "tst_FileActions.moc"
