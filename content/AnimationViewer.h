@@ -1,27 +1,20 @@
 #pragma once
 
-#include "content/ContentViewer.h"
+#include "content/PictureContent.h"
 
 class QLabel;
 class QMovie;
 class ScreenItem;
 
 // Item content "Animation Viewer": plays one animated picture file, stretched over the item.
-class AnimationViewer final : public ContentViewer
+class AnimationViewer final : public PictureContent
 {
     Q_OBJECT
 public:
     explicit AnimationViewer(ScreenItem *frame);
 
-    // Asks the user for a picture file right away.
-    void selectFile();
-    QVector<QPair<QString, Parameters::ValueType>> getValueNameTypeDefinition() override;
     void anyValueChanged() override;
     void setValue(QString key, QVariant value) override;
-    void storeGeometry(QRect geometry) override;
-    QVariant getMinValue(QString key) override;
-    QVariant getMaxValue(QString key) override;
-    void buildSettingsPanel(QWidget *panel) override;
 
     // The current movie, null until a path has been set; it may be one that cannot play.
     QMovie *movie() const { return m_movie; }

@@ -260,10 +260,8 @@ void Screen::newItem(QString name)
 
     if (item) {
         item->move(0, 0);
-        if (auto *image = qobject_cast<ImageViewerItem *>(item->content()))
-            image->selectFile();
-        else if (auto *animation = qobject_cast<AnimationViewer *>(item->content()))
-            animation->selectFile();
+        if (auto *picture = qobject_cast<PictureContent *>(item->content()))
+            picture->selectFile();
 
         for (ScreenItem *selected : qAsConst(m_selectedItems))
             selected->deselect();
