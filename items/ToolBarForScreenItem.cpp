@@ -62,9 +62,7 @@ void ToolBarForScreenItem::toolBarItemClicked(ToolBarItem *button)
         return;
 
     if (button == m_deleteItem) {
-        for (ScreenItem *item : qAsConst(m_screen->m_selectedItems))
-            item->deleteLater();
-        m_screen->m_selectedItems.clear();
+        m_screen->deleteSelectedItems();
         return;
     }
 
