@@ -503,7 +503,11 @@ void ScreenItem::resizeByMouse(QPoint globalPoint, QPoint localPoint)
     // edge dragged outward beyond it slides the frame instead of widening it.
     const int roomWidth = screenWidth - x();
     const int roomHeight = screenHeight - y();
-    const QPoint desiredPosition = globalPoint - m_pressOffset;
+    // A left or top edge dragged beyond the canvas stops at its edge; the opposite edge
+    // stays where it is instead of creeping outward with the overshoot.
+    QPoint desiredPosition = globalPoint - m_pressOffset;
+    desiredPosition.setX(qMax(desiredPosition.x(), 0));
+    desiredPosition.setY(qMax(desiredPosition.y(), 0));
 
     int desiredWidth = width();
     if (movesLeftEdge(m_resizeMode))

@@ -193,6 +193,12 @@ void tst_ScreenItem::resizeByMouse_data()
     QTest::newRow("left edge outward")
         << QRect(200, 100, 100, 50) << QPoint(201, 120) << QList<QPoint>{{181, 120}, {151, 120}}
         << QRect(150, 100, 150, 50);
+    QTest::newRow("left edge past the canvas's left edge keeps the right edge")
+        << QRect(10, 100, 100, 50) << QPoint(11, 120) << QList<QPoint>{{-20, 120}, {-60, 120}}
+        << QRect(0, 100, 110, 50);
+    QTest::newRow("top edge past the canvas's top edge keeps the bottom edge")
+        << QRect(100, 10, 100, 50) << QPoint(150, 11) << QList<QPoint>{{150, -30}, {150, -50}}
+        << QRect(100, 0, 100, 60);
     QTest::newRow("top-left corner inward")
         << QRect(100, 100, 100, 50) << QPoint(101, 101) << QList<QPoint>{{121, 111}}
         << QRect(120, 110, 80, 40);
