@@ -1,6 +1,8 @@
 // Cost of one step of dragging a large selection: one mouse move over a selected item moves
 // 200 selected items on the canvas. Prints the median of 50 steps, with and without the
-// repaint that follows, for text items and for frames without content.
+// repaint that follows, for text items and for frames without content, on a bare canvas and
+// on the canvas of the program's window (its style sheet makes the texts paint transparently).
+#include "app/MainWindow.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
@@ -38,12 +40,9 @@ struct Result {
 
 // Drags `itemCount` selected items, all made by `makeItem`, back and forth over the canvas.
 template<typename MakeItem>
-Result dragSelection(int itemCount, int steps, MakeItem makeItem)
+Result dragSelection(Screen &screen, int itemCount, int steps, MakeItem makeItem)
 {
-    Screen screen;
-    screen.setFixedSize(800, 400);
-    screen.show();
-    if (!QTest::qWaitForWindowExposed(&screen))
+    if (!QTest::qWaitForWindowExposed(screen.window()))
         return {0, 0, false};
     for (int i = 0; i < itemCount; ++i)
         makeItem(screen)->setGeometry(i % 20 * 35, i / 20 * 35, 30, 20);
@@ -91,16 +90,37 @@ int main(int argc, char *argv[])
 
     const int itemCount = 200;
     const int steps = 50;
-    const Result texts = dragSelection(itemCount, steps, [](Screen &screen) {
+    const auto newText = [](Screen &screen) {
         screen.newItem("Text");
         return screen.allItems().last();
-    });
-    const Result frames = dragSelection(itemCount, steps, [](Screen &screen) {
+    };
+    const auto newFrame = [](Screen &screen) {
         auto *item = new ScreenItem(&screen);
         item->show();
         return item;
-    });
-    if (!texts.followed || !frames.followed) {
+    };
+    Result texts;
+    Result frames;
+    {
+        Screen screen;
+        screen.setFixedSize(800, 400);
+        screen.show();
+        texts = dragSelection(screen, itemCount, steps, newText);
+    }
+    {
+        Screen screen;
+        screen.setFixedSize(800, 400);
+        screen.show();
+        frames = dragSelection(screen, itemCount, steps, newFrame);
+    }
+    Result windowTexts;
+    {
+        MainWindow window;
+        window.resize(1280, 800);
+        window.show();
+        windowTexts = dragSelection(*window.screen(), itemCount, steps, newText);
+    }
+    if (!texts.followed || !frames.followed || !windowTexts.followed) {
         fprintf(stderr, "the selection did not follow the drag\n");
         return 1;
     }
@@ -110,5 +130,7 @@ int main(int argc, char *argv[])
            texts.withPaint);
     printf("  empty frames: %.2f ms handling, %.2f ms with the repaint\n", frames.handling,
            frames.withPaint);
+    printf("  text items in the program's window: %.2f ms handling, %.2f ms with the repaint\n",
+           windowTexts.handling, windowTexts.withPaint);
     return 0;
 }

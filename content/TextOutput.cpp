@@ -93,6 +93,10 @@ TextOutput::TextOutput(ScreenItem *frame) : ContentViewer(frame)
     m_editor->setVisible(true);
     m_editor->setReadOnly(true);
     m_editor->setAcceptRichText(true);
+    // A display shows no scroll bars: text that does not fit is cut at the item's edges,
+    // on the canvas and in exported pictures alike.
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The word "Text" is put in with the default formatting (below).
     m_initialTextPending = true;
     m_editor->show();

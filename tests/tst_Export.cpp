@@ -152,6 +152,7 @@ private slots:
     void failedExportIsReported_data();
     void failedExportIsReported();
     void cancelledExportWritesNothing();
+    void textThatDoesNotFitShowsNoScrollBar();
 };
 
 void tst_Export::canvasIsDrawnScaled()
@@ -307,6 +308,29 @@ void tst_Export::cancelledExportWritesNothing()
     QCOMPARE(f.seen.at(0).title, QString("Export"));
     QCOMPARE(entriesOf(f.dir.path()), QStringList());
     QCOMPARE(capturedDebugLines.count("exportActionTriggered"), 1);
+}
+
+void tst_Export::textThatDoesNotFitShowsNoScrollBar()
+{
+    // Text far too large for its item, in the background colour: the picture must be the
+    // bare background, with no scroll bar drawn over the display.
+    Fixture f;
+    Screen scratch;
+    scratch.newItem("Text");
+    QJsonObject text = scratch.allItems().first()->toJson();
+    text["Size"] = 40;
+    text["Color"] = background.name();
+    const QJsonObject parameters{{"Width", 200}, {"Height", 100},
+                                 {"Background Color", background.name()}};
+    f.screen->fromJson({{"items", QJsonArray{withGeometry(text, "Clock", QRect(10, 10, 60, 30))}},
+                        {"parameters", parameters}});
+
+    f.exportTo(f.path("clock.png"));
+    const QImage picture = QImage(f.path("clock.png")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(200, 100));
+    QImage expected(picture.size(), QImage::Format_RGB32);
+    expected.fill(background);
+    QCOMPARE(picture, expected);
 }
 
 int main(int argc, char *argv[])
