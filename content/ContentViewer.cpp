@@ -97,29 +97,35 @@ void ContentViewer::applyGeometry()
         int value;
     };
     Request requests[] = {{Height, false, 0}, {Width, false, 0}, {Left, false, 0}, {Top, false, 0}};
-    const char *const keys[] = {"H", "W", "X", "Y"};
+    static const QString keys[] = {QStringLiteral("H"), QStringLiteral("W"), QStringLiteral("X"),
+                                   QStringLiteral("Y")};
     for (Request &request : requests) {
-        const auto it = m_values.constFind(QLatin1String(keys[request.edge]));
+        const auto it = m_values.constFind(keys[request.edge]);
         if (it != m_values.cend()) {
             request.present = true;
             request.value = it.value().toInt();
         }
     }
+    // A value the frame already has changes nothing and is passed over.
     for (const Request &request : requests) {
         if (!request.present)
             continue;
         switch (request.edge) {
         case Height:
-            item->resize(item->width(), request.value);
+            if (request.value != item->height())
+                item->resize(item->width(), request.value);
             break;
         case Width:
-            item->resize(request.value, item->height());
+            if (request.value != item->width())
+                item->resize(request.value, item->height());
             break;
         case Left:
-            item->move(request.value, item->y());
+            if (request.value != item->x())
+                item->move(request.value, item->y());
             break;
         case Top:
-            item->move(item->x(), request.value);
+            if (request.value != item->y())
+                item->move(item->x(), request.value);
             break;
         }
     }

@@ -96,6 +96,7 @@ private slots:
     void cleanup();
 
     void newItemShowsCentredWhiteArial();
+    void newItemIsDrawnCentredInWhite();
     void alignIntSetsBothAxes_data();
     void alignIntSetsBothAxes();
     void alignmentToggleIgnoresItsValue_data();
@@ -117,9 +118,11 @@ private:
 
 void tst_TextOutput::initTestCase()
 {
-    // The program's style sheet draws scroll areas, the text editors among them, without a
-    // border; the placement of the text assumes the editor's whole height is visible.
-    qApp->setStyleSheet(QStringLiteral("QAbstractScrollArea { border: none; }"));
+    // As in the program: scroll areas, the text editors among them, have no border (the
+    // placement of the text assumes the editor's whole height is visible), and the editors
+    // show the canvas through.
+    qApp->setStyleSheet(
+        QStringLiteral("QAbstractScrollArea { border: none; background: transparent; }"));
 }
 
 void tst_TextOutput::init()
@@ -141,7 +144,8 @@ TextOutput *tst_TextOutput::newText()
     m_canvas->newItem(QStringLiteral("Text"));
     auto *text = qobject_cast<TextOutput *>(m_canvas->allItems().last()->content());
     // The frame lays out its content once the event loop has run.
-    QTest::qWaitFor([text] { return text->size() == text->frame()->size(); });
+    if (!QTest::qWaitFor([text] { return text->size() == text->frame()->size(); }))
+        qWarning("the text item has not been laid out in its frame");
     return text;
 }
 
@@ -182,6 +186,30 @@ void tst_TextOutput::newItemShowsCentredWhiteArial()
              QVariant(QStringLiteral(
                  "<html><body><p align = \"center\" width = \"100%\">Text</p></body></html>")));
     QCOMPARE(text->getValue("No Such Key"), QVariant(QString()));
+}
+
+void tst_TextOutput::newItemIsDrawnCentredInWhite()
+{
+    m_canvas->newItem(QStringLiteral("Text"));
+    ScreenItem *frame = m_canvas->allItems().last();
+    frame->move(200, 100);
+    QVERIFY(QTest::qWaitFor([frame] { return frame->content()->size() == frame->size(); }));
+
+    const QImage picture = m_canvas->grab(frame->geometry()).toImage();
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.red() > 180 && pixel.green() > 180 && pixel.blue() > 180)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(ink.isValid());
+    QVERIFY2(qAbs(ink.center().x() - 50) <= 3, qPrintable(QString::number(ink.center().x())));
+    QVERIFY2(qAbs(ink.center().y() - 25) <= 7, qPrintable(QString::number(ink.center().y())));
+    // The word in 8 points, not in the editor's default font.
+    QVERIFY2(ink.width() < 30 && ink.height() < 12,
+             qPrintable(QStringLiteral("%1 x %2").arg(ink.width()).arg(ink.height())));
 }
 
 void tst_TextOutput::alignIntSetsBothAxes_data()
@@ -307,8 +335,8 @@ void tst_TextOutput::verticalPlacement()
     if (expectedMargin >= 0) {
         QCOMPARE(topMargin(text), expectedMargin);
     } else if (expectedMargin == -1) {
-        // The margin is computed from whole pixels, so the text may end up to a pixel lower;
-        // the vertical scroll bar that this can bring changes the line height a little.
+        // The text ends at the editor's bottom edge; the layout adds up to a few pixels
+        // of its own above the first line, which the placement does not foresee.
         const int documentHeight = int(document->size().height());
         QVERIFY2(documentHeight >= frameHeight && documentHeight <= frameHeight + 4,
                  qPrintable(QString::number(documentHeight)));
@@ -426,7 +454,7 @@ void tst_TextOutput::doubleClickEditsInPlace()
     QCOMPARE(text->editor()->geometry(), QRect(0, 0, 100, 50));
 
     // A drag across the text now selects it; the frame stays where it is.
-    const QPoint delivered = QPoint(frameMouse.count, 0);
+    const int delivered = frameMouse.count;
     sendMouse(m_canvas, QEvent::MouseButtonPress, QPoint(102, 125), Qt::LeftButton);
     sendMouse(m_canvas, QEvent::MouseMove, QPoint(140, 126), Qt::LeftButton);
     sendMouse(m_canvas, QEvent::MouseMove, QPoint(197, 126), Qt::LeftButton);
@@ -439,7 +467,7 @@ void tst_TextOutput::doubleClickEditsInPlace()
     QMouseEvent move(QEvent::MouseMove, QPoint(1, 1), frame->mapToGlobal(QPoint(1, 1)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame, &move);
-    QCOMPARE(QPoint(frameMouse.count, 0), delivered);
+    QCOMPARE(frameMouse.count, delivered);
     QCOMPARE(frame->pos(), QPoint(100, 100));
 
     // A second double-click changes nothing.
@@ -450,7 +478,7 @@ void tst_TextOutput::doubleClickEditsInPlace()
 
     text->finishEditing();
     QApplication::sendEvent(frame, &move);
-    QCOMPARE(frameMouse.count, delivered.x() + 1);
+    QCOMPARE(frameMouse.count, delivered + 1);
     frame->removeEventFilter(&frameMouse);
 
     // Back in display mode the same drag moves the frame.
