@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "TestFiles.h"
 
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
@@ -14,6 +15,10 @@
 #include <QtTest>
 
 namespace {
+using TestFiles::readFile;
+using TestFiles::writeFile;
+using TestFiles::entriesOf;
+
 const QColor background("#102030");
 const QColor red(255, 0, 0);
 // Two red rectangles and two texts, side by side in the top-left corner; the first of each
@@ -22,26 +27,6 @@ const QRect selectedShape(4, 4, 60, 30);
 const QRect plainShape(70, 4, 60, 30);
 const QRect selectedText(140, 4, 80, 30);
 const QRect plainText(230, 4, 80, 30);
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                  QDir::Name);
-}
 
 QJsonObject withGeometry(QJsonObject record, const QString &name, const QRect &rect)
 {

@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "TestFiles.h"
 
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
@@ -16,21 +17,11 @@
 #include <sys/resource.h>
 
 namespace {
+using TestFiles::readFile;
+using TestFiles::writeFile;
+using TestFiles::entriesOf;
+
 const QString emptyLayout = ":/assets/resources/empty.lay";
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray documentText(const Screen &canvas)
 {
@@ -66,12 +57,6 @@ QStringList itemNames(const Screen &canvas)
     for (ScreenItem *item : canvas.allItems())
         names << item->getMyName();
     return names;
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                  QDir::Name);
 }
 
 // The error that opening the path for writing gives, as the user reads it.

@@ -3,6 +3,8 @@
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
+#include "TestFiles.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,13 +13,7 @@
 #include <QtTest>
 
 namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+using TestFiles::readFile;
 
 QByteArray documentText(const Screen &canvas)
 {
