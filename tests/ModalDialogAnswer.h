@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +34,26 @@ public:
     ModalDialogAnswer &operator=(const ModalDialogAnswer &) = delete;
 
     bool answered() const { return m_answered; }
+
+    // Answers a file dialog with a path, or cancels it for an empty path; keeps its title.
+    static std::function<void(QWidget *)> chooseFile(const QString &path, QString *title)
+    {
+        return [path, title](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            if (!dialog) {
+                widget->close();
+                return;
+            }
+            *title = dialog->windowTitle();
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            if (path.isEmpty() || !name) {
+                dialog->reject();
+                return;
+            }
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        };
+    }
 
 private:
     std::function<void(QWidget *)> m_answer;

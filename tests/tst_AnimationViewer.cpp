@@ -16,26 +16,6 @@
 #include <QtTest>
 
 namespace {
-// Answers a file dialog with a path, or cancels it for an empty path; keeps its title.
-std::function<void(QWidget *)> chooseFile(const QString &path, QString *title)
-{
-    return [path, title](QWidget *widget) {
-        auto *dialog = qobject_cast<QFileDialog *>(widget);
-        if (!dialog) {
-            widget->close();
-            return;
-        }
-        *title = dialog->windowTitle();
-        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
-        if (path.isEmpty() || !name) {
-            dialog->reject();
-            return;
-        }
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    };
-}
-
 // The colours of the test animations; frame i shows colour i on its left half and
 // colour i + 1 on its right half.
 const QVector<QColor> palette{Qt::red, Qt::green, Qt::blue, Qt::yellow};
@@ -195,7 +175,7 @@ void tst_AnimationViewer::initTestCase()
 AnimationViewer *tst_AnimationViewer::newAnimationItem(Screen &screen, const QString &answer)
 {
     QString title;
-    ModalDialogAnswer dialog(chooseFile(answer, &title));
+    ModalDialogAnswer dialog(ModalDialogAnswer::chooseFile(answer, &title));
     screen.newItem("Animation Viewer");
     if (!dialog.answered() || title != "Select any file...")
         return nullptr;
@@ -498,7 +478,7 @@ void tst_AnimationViewer::panelPathEditor()
     QVERIFY(path);
     {
         QString title;
-        ModalDialogAnswer dialog(chooseFile(m_small, &title));
+        ModalDialogAnswer dialog(ModalDialogAnswer::chooseFile(m_small, &title));
         QTest::mouseClick(path->button(), Qt::LeftButton);
         QVERIFY(dialog.answered());
         QCOMPARE(title, QString("Select any file..."));

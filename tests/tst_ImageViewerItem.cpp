@@ -18,26 +18,6 @@
 #include <QtTest>
 
 namespace {
-// Answers a file dialog with a path, or cancels it for an empty path; keeps its title.
-std::function<void(QWidget *)> chooseFile(const QString &path, QString *title)
-{
-    return [path, title](QWidget *widget) {
-        auto *dialog = qobject_cast<QFileDialog *>(widget);
-        if (!dialog) {
-            widget->close();
-            return;
-        }
-        *title = dialog->windowTitle();
-        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
-        if (path.isEmpty() || !name) {
-            dialog->reject();
-            return;
-        }
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    };
-}
-
 // A picture of four coloured quarters, so that stretching shows in both directions.
 QImage quarters(QSize size)
 {
@@ -125,7 +105,7 @@ void tst_ImageViewerItem::initTestCase()
 ImageViewerItem *tst_ImageViewerItem::newImageItem(Screen &screen, const QString &answer)
 {
     QString title;
-    ModalDialogAnswer dialog(chooseFile(answer, &title));
+    ModalDialogAnswer dialog(ModalDialogAnswer::chooseFile(answer, &title));
     screen.newItem("Image Viewer");
     if (!dialog.answered() || title != "Select any file...")
         return nullptr;
@@ -444,7 +424,7 @@ void tst_ImageViewerItem::panelPathEditorLoadsPictures()
     // The "..." button.
     {
         QString title;
-        ModalDialogAnswer dialog(chooseFile(m_small, &title));
+        ModalDialogAnswer dialog(ModalDialogAnswer::chooseFile(m_small, &title));
         QTest::mouseClick(path->button(), Qt::LeftButton);
         QVERIFY(dialog.answered());
         QCOMPARE(title, QString("Select any file..."));
