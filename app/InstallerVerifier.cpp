@@ -7,9 +7,9 @@
 static_assert(InstallerVerifier::PublicKeyBytes == crypto_sign_PUBLICKEYBYTES, "Ed25519 key size");
 static_assert(InstallerVerifier::SignatureBytes == crypto_sign_BYTES, "Ed25519 signature size");
 
-InstallerVerifier::InstallerVerifier(QByteArray publicKey)
-    : m_publicKey(std::move(publicKey))
-{}
+InstallerVerifier::InstallerVerifier(QByteArray publicKey) : m_publicKey(std::move(publicKey))
+{
+}
 
 QByteArray InstallerVerifier::publicKeyFromHex(const QByteArray &hex)
 {
@@ -19,7 +19,7 @@ QByteArray InstallerVerifier::publicKeyFromHex(const QByteArray &hex)
     size_t length = 0;
     const char *end = nullptr;
     if (sodium_hex2bin(reinterpret_cast<unsigned char *>(key.data()), size_t(key.size()),
-                       hex.constData(), size_t(hex.size()), nullptr, &length, &end)
+            hex.constData(), size_t(hex.size()), nullptr, &length, &end)
             != 0
         || length != size_t(PublicKeyBytes) || end != hex.constData() + hex.size())
         return QByteArray();
@@ -31,8 +31,8 @@ bool InstallerVerifier::hasPublicKey() const
     return m_publicKey.size() == PublicKeyBytes;
 }
 
-InstallerVerifier::Result InstallerVerifier::verifyFile(const QString &path,
-                                                        const QByteArray &signature) const
+InstallerVerifier::Result InstallerVerifier::verifyFile(
+    const QString &path, const QByteArray &signature) const
 {
     if (!hasPublicKey())
         return Result::NoPublicKey;
@@ -47,8 +47,8 @@ InstallerVerifier::Result InstallerVerifier::verifyFile(const QString &path,
     return verify(data, signature);
 }
 
-InstallerVerifier::Result InstallerVerifier::verify(const QByteArray &data,
-                                                    const QByteArray &signature) const
+InstallerVerifier::Result InstallerVerifier::verify(
+    const QByteArray &data, const QByteArray &signature) const
 {
     if (!hasPublicKey())
         return Result::NoPublicKey;

@@ -105,11 +105,16 @@ void MainWindow::createMenus()
     m_exportAction = new QAction(tr("Export"), this);
     m_exitAction = new QAction(tr("Exit (Ctrl + Q)"), this);
 
-    m_openShortcut = new QShortcut(QKeySequence("Ctrl+o"), this, nullptr, nullptr, Qt::WindowShortcut);
-    m_newShortcut = new QShortcut(QKeySequence("Ctrl+n"), this, nullptr, nullptr, Qt::WindowShortcut);
-    m_saveShortcut = new QShortcut(QKeySequence("Ctrl+s"), this, nullptr, nullptr, Qt::WindowShortcut);
-    m_saveAsShortcut = new QShortcut(QKeySequence("Ctrl+Shift+s"), this, nullptr, nullptr, Qt::WindowShortcut);
-    m_exitShortcut = new QShortcut(QKeySequence("Ctrl+q"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_openShortcut
+        = new QShortcut(QKeySequence("Ctrl+o"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_newShortcut
+        = new QShortcut(QKeySequence("Ctrl+n"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_saveShortcut
+        = new QShortcut(QKeySequence("Ctrl+s"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_saveAsShortcut
+        = new QShortcut(QKeySequence("Ctrl+Shift+s"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_exitShortcut
+        = new QShortcut(QKeySequence("Ctrl+q"), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(m_openShortcut, &QShortcut::activated, m_openAction, &QAction::trigger);
     connect(m_newShortcut, &QShortcut::activated, m_newAction, &QAction::trigger);
     connect(m_saveAsShortcut, &QShortcut::activated, m_saveAsAction, &QAction::trigger);
@@ -126,7 +131,8 @@ void MainWindow::createMenus()
     m_aboutAction = new QAction(tr("About"), this);
     m_checkForUpdatesAction = new QAction(tr("Check for Updates"), this);
     connect(m_aboutAction, &QAction::triggered, qApp, &QApplication::aboutQt);
-    connect(m_checkForUpdatesAction, &QAction::triggered, this, &MainWindow::getUpdatesActionTrggered);
+    connect(
+        m_checkForUpdatesAction, &QAction::triggered, this, &MainWindow::getUpdatesActionTrggered);
 
     m_fileMenu->addAction(m_newAction);
     m_fileMenu->addAction(m_openAction);
@@ -191,7 +197,7 @@ void MainWindow::createUi()
     m_screenSettings->setScreen(m_screen);
     m_screenSettings->refresh();
 
-    for (QDockWidget *dock : {m_settingsDock, m_itemTypesDock, m_screenSettingsDock}) {
+    for (QDockWidget *dock : { m_settingsDock, m_itemTypesDock, m_screenSettingsDock }) {
         dock->setTitleBarWidget(new QWidget(dock));
         dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     }
@@ -240,9 +246,10 @@ bool MainWindow::writeLayout(const QString &path)
             if (!written) {
                 const QString reason = file.errorString();
                 file.cancelWriting();
-                showError(tr("Error"), tr("The layout could not be written to %1; the file "
-                                          "there is unchanged.\n%2")
-                                           .arg(QDir::toNativeSeparators(path), reason));
+                showError(tr("Error"),
+                    tr("The layout could not be written to %1; the file "
+                       "there is unchanged.\n%2")
+                        .arg(QDir::toNativeSeparators(path), reason));
             }
         }
     }
@@ -252,8 +259,8 @@ bool MainWindow::writeLayout(const QString &path)
 
 QString MainWindow::askForLayoutSavePath()
 {
-    return QFileDialog::getSaveFileName(this, tr("Input lay file path"), QString(),
-                                        tr("Lay file (*.lay)"));
+    return QFileDialog::getSaveFileName(
+        this, tr("Input lay file path"), QString(), tr("Lay file (*.lay)"));
 }
 
 bool MainWindow::saveWithPrompt()
@@ -271,8 +278,8 @@ void MainWindow::saveAsActionTriggered()
 
 void MainWindow::openActionTriggered()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Select lay file"), QString(),
-                                                      tr("Lay file (*.lay)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Select lay file"), QString(), tr("Lay file (*.lay)"));
     if (!path.isEmpty())
         openFile(path);
     qDebug() << "openActionTriggered";
@@ -281,9 +288,9 @@ void MainWindow::openActionTriggered()
 void MainWindow::newFileActionTriggered()
 {
     if (m_screen->isEdited()) {
-        const QMessageBox::StandardButton answer = QMessageBox::warning(
-            this, tr("Layout edited"), tr("Save layout file?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        const QMessageBox::StandardButton answer
+            = QMessageBox::warning(this, tr("Layout edited"), tr("Save layout file?"),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         switch (answer) {
         case QMessageBox::Yes:
             // The edited layout stays unless it was written.
@@ -310,8 +317,8 @@ void MainWindow::saveActionTriggered()
 
 void MainWindow::exportActionTriggered()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), QString(),
-                                                      tr("Image file (*.png *.jpg *.jpeg *.bmp)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export"), QString(), tr("Image file (*.png *.jpg *.jpeg *.bmp)"));
     if (!path.isEmpty())
         exportPicture(path);
     qDebug() << "exportActionTriggered";
@@ -322,11 +329,12 @@ bool MainWindow::exportPicture(const QString &path)
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format)) {
         const QString reason = format.isEmpty()
-                                   ? tr("The file name has no suffix naming a picture format.")
-                                   : tr("\"%1\" names no picture format that can be written.")
-                                         .arg(QFileInfo(path).suffix());
-        showError(tr("Error"), tr("The picture could not be written to %1\n%2")
-                                   .arg(QDir::toNativeSeparators(path), reason));
+            ? tr("The file name has no suffix naming a picture format.")
+            : tr("\"%1\" names no picture format that can be written.")
+                  .arg(QFileInfo(path).suffix());
+        showError(tr("Error"),
+            tr("The picture could not be written to %1\n%2")
+                .arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
 
@@ -352,8 +360,9 @@ bool MainWindow::exportPicture(const QString &path)
             reason = file.errorString();
         file.cancelWriting();
     }
-    showError(tr("Error"), tr("The picture could not be written to %1\n%2")
-                               .arg(QDir::toNativeSeparators(path), reason));
+    showError(tr("Error"),
+        tr("The picture could not be written to %1\n%2")
+            .arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 
@@ -361,9 +370,8 @@ bool MainWindow::mayLeave()
 {
     if (!m_screen->isEdited())
         return true;
-    const QMessageBox::StandardButton answer
-        = QMessageBox::warning(this, tr("Layout edited"), tr("Save layout file?"),
-                               QMessageBox::Save | QMessageBox::No | QMessageBox::Cancel);
+    const QMessageBox::StandardButton answer = QMessageBox::warning(this, tr("Layout edited"),
+        tr("Save layout file?"), QMessageBox::Save | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Save)
         return saveWithPrompt();
     return answer == QMessageBox::No;

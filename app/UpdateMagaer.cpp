@@ -26,7 +26,7 @@ bool isWebUrl(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.isRelative() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 } // namespace
@@ -42,8 +42,7 @@ QByteArray UpdateMagaer::defaultPublicKey()
 }
 
 UpdateMagaer::UpdateMagaer(QString serverUrl, QByteArray publicKey)
-    : m_serverUrl(std::move(serverUrl))
-    , m_publicKey(std::move(publicKey))
+    : m_serverUrl(std::move(serverUrl)), m_publicKey(std::move(publicKey))
 {
     // A redirect could lead anywhere; the server must name the installer's final address.
     m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -112,7 +111,7 @@ bool UpdateMagaer::checkForUpdate()
         return false;
 
     connect(&m_manager, &QNetworkAccessManager::finished, this, &UpdateMagaer::downloadFinished,
-            Qt::UniqueConnection);
+        Qt::UniqueConnection);
     m_downloadUrl = downloadUrl.toString();
     return true;
 }
@@ -151,20 +150,19 @@ void UpdateMagaer::downloadFinished(QNetworkReply *reply)
 
     if (reply->error() != QNetworkReply::NoError) {
         QMessageBox::critical(nullptr, QStringLiteral("Download of failed"),
-                              QStringLiteral("Url = ") + encodedUrl + QStringLiteral(" Error:")
-                                  + reply->errorString(),
-                              QMessageBox::Ok);
+            QStringLiteral("Url = ") + encodedUrl + QStringLiteral(" Error:")
+                + reply->errorString(),
+            QMessageBox::Ok);
     } else if (isHttpRedirect(reply)) {
         QMessageBox::critical(nullptr, QStringLiteral("Server error!"),
-                              QStringLiteral("Request was redirected.\n"), QMessageBox::Ok);
+            QStringLiteral("Request was redirected.\n"), QMessageBox::Ok);
     } else {
         const QString filename = saveFileName(url);
         if (saveToDisk(filename, reply)) {
             QMessageBox box(QMessageBox::Information, QStringLiteral("Download succeeded!"),
-                            QStringLiteral("Download of ") + encodedUrl
-                                + QStringLiteral(" succeeded (saved to ") + filename
-                                + QStringLiteral(")"),
-                            QMessageBox::NoButton, nullptr);
+                QStringLiteral("Download of ") + encodedUrl
+                    + QStringLiteral(" succeeded (saved to ") + filename + QStringLiteral(")"),
+                QMessageBox::NoButton, nullptr);
             QPushButton *run = box.addButton(QStringLiteral("Run"), QMessageBox::AcceptRole);
             box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
             box.setDefaultButton(run);
@@ -183,15 +181,15 @@ void UpdateMagaer::downloadFinished(QNetworkReply *reply)
 void UpdateMagaer::sslErrors(QList<QSslError> errors)
 {
     for (const QSslError &error : errors)
-        QMessageBox::critical(nullptr, QStringLiteral("SSL error"), error.errorString(),
-                              QMessageBox::Ok);
+        QMessageBox::critical(
+            nullptr, QStringLiteral("SSL error"), error.errorString(), QMessageBox::Ok);
 }
 
 bool UpdateMagaer::isHttpRedirect(QNetworkReply *reply)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     return status == 301 || status == 302 || status == 303 || status == 305 || status == 307
-           || status == 308;
+        || status == 308;
 }
 
 bool UpdateMagaer::saveToDisk(QString filename, QIODevice *data)
@@ -199,14 +197,14 @@ bool UpdateMagaer::saveToDisk(QString filename, QIODevice *data)
     QFile file(filename);
     if (!file.open(QIODevice::WriteOnly)) {
         fprintf(stderr, "Could not open %s for writing: %s\n", qPrintable(filename),
-                qPrintable(file.errorString()));
+            qPrintable(file.errorString()));
         return false;
     }
     const QByteArray bytes = data->readAll();
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         // A short file must not pass for a finished download.
         fprintf(stderr, "Could not write %s: %s\n", qPrintable(filename),
-                qPrintable(file.errorString()));
+            qPrintable(file.errorString()));
         file.close();
         file.remove();
         return false;
@@ -244,8 +242,8 @@ QUrl UpdateMagaer::downloadUrlFrom(const QString &encoded)
 QNetworkRequest UpdateMagaer::request(const QUrl &url, int timeoutMs) const
 {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // Gives up when the server sends nothing for this long, so a silent server cannot hold
     // the program.
     request.setTransferTimeout(timeoutMs);
@@ -278,14 +276,14 @@ void UpdateMagaer::runVerified(const QString &filename, QNetworkReply *signature
         = InstallerVerifier(m_publicKey).verifyFile(path, signature);
     if (result != InstallerVerifier::Result::Verified) {
         QMessageBox::critical(nullptr, QStringLiteral("Update not verified"),
-                              QStringLiteral("%1 was not started: it could not be verified as "
-                                             "coming from the publisher.\n%2")
-                                  .arg(filename, InstallerVerifier::describe(result)),
-                              QMessageBox::Ok);
+            QStringLiteral("%1 was not started: it could not be verified as "
+                           "coming from the publisher.\n%2")
+                .arg(filename, InstallerVerifier::describe(result)),
+            QMessageBox::Ok);
         return;
     }
-    QFile::setPermissions(path,
-                          QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    QFile::setPermissions(
+        path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     if (QProcess::startDetached(path, QStringList()))
         QCoreApplication::quit();
 }

@@ -28,8 +28,8 @@ public:
     static QByteArray defaultPublicKey();
 
     // serverUrl: base address of the update server; publicKey: 32-byte Ed25519 public key.
-    explicit UpdateMagaer(QString serverUrl = defaultServerUrl(),
-                          QByteArray publicKey = defaultPublicKey());
+    explicit UpdateMagaer(
+        QString serverUrl = defaultServerUrl(), QByteArray publicKey = defaultPublicKey());
     ~UpdateMagaer() override;
 
     // Fetches the update description while events keep being processed; true when an update

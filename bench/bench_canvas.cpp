@@ -81,7 +81,8 @@ int main(int argc, char *argv[])
     fillOnly.setFixedSize(10000, 10000);
 
     const double paint = medianMs([&] { screen.render(&image, QPoint(), QRegion(exposed)); });
-    const double widgetFill = medianMs([&] { fillOnly.render(&image, QPoint(), QRegion(exposed)); });
+    const double widgetFill
+        = medianMs([&] { fillOnly.render(&image, QPoint(), QRegion(exposed)); });
     const double bareFill = medianMs([&] {
         QPainter painter(&image);
         painter.fillRect(image.rect(), QBrush(Qt::black));
@@ -90,8 +91,9 @@ int main(int argc, char *argv[])
     report("canvas paint (background + grid)", paint);
     report("fill-only widget, same render path", widgetFill);
     report("bare fill of the region", bareFill);
-    std::printf("  ratio paint / fill-only widget: %.2f   paint / bare fill: %.2f   (target <= 2)\n",
-                paint / widgetFill, paint / bareFill);
+    std::printf(
+        "  ratio paint / fill-only widget: %.2f   paint / bare fill: %.2f   (target <= 2)\n",
+        paint / widgetFill, paint / bareFill);
 
     const double mainWindow = medianMs([] {
         MainWindow window;
@@ -106,7 +108,7 @@ int main(int argc, char *argv[])
             std::printf("  (bare window not exposed)\n");
     });
     std::printf("start-up: construct and show, %lld font families registered\n",
-                static_cast<long long>(MainWindow::availableFontFamilies().size()));
+        static_cast<long long>(MainWindow::availableFontFamilies().size()));
     report("MainWindow", mainWindow);
     report("bare QMainWindow", bareWindow);
     std::printf("  ratio MainWindow / bare QMainWindow: %.1f\n", mainWindow / bareWindow);

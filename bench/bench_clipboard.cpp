@@ -30,7 +30,7 @@ const char *const itemsFormat = "Screen/ItemsJson";
 // parameters.
 QJsonObject makeDocument(const QString &type, int count)
 {
-    const QStringList colours = {"white", "#ff0800", "#00ff7f", "yellow", "#1e90ff"};
+    const QStringList colours = { "white", "#ff0800", "#00ff7f", "yellow", "#1e90ff" };
     QJsonArray items;
     for (int i = 0; i < count; ++i) {
         QJsonObject record;
@@ -51,13 +51,13 @@ QJsonObject makeDocument(const QString &type, int count)
         }
         items.append(record);
     }
-    const QJsonObject parameters{
-        {"Width", 1920}, {"Height", 1080}, {"Background Color", "#000000"}};
-    return QJsonObject{{"items", items}, {"parameters", parameters}};
+    const QJsonObject parameters { { "Width", 1920 }, { "Height", 1080 },
+        { "Background Color", "#000000" } };
+    return QJsonObject { { "items", items }, { "parameters", parameters } };
 }
 
 double medianMs(int repetitions, const std::function<void()> &setUp,
-                const std::function<void()> &measured, const std::function<void()> &tearDown)
+    const std::function<void()> &measured, const std::function<void()> &tearDown)
 {
     std::vector<double> times;
     for (int i = 0; i < repetitions; ++i) {
@@ -109,11 +109,7 @@ Result measure(const QString &type, int count, int repetitions)
     // writes them.
     payload = QJsonDocument(screen->toJson().value("items").toArray()).toJson();
     result.copy = medianMs(
-        repetitions, [] {},
-        [&] {
-            screen->copyShortcutActivated();
-        },
-        [] {});
+        repetitions, [] {}, [&] { screen->copyShortcutActivated(); }, [] {});
     const QMimeData *copied = clipboard->mimeData();
     result.complete &= copied && copied->data(itemsFormat) == payload;
     screen.reset();
@@ -142,7 +138,7 @@ Result measure(const QString &type, int count, int repetitions)
         data->setData(itemsFormat, payload);
         clipboard->setMimeData(data);
     };
-    for (bool shown : {false, true}) {
+    for (bool shown : { false, true }) {
         double &slot = shown ? result.pasteShown : result.paste;
         slot = medianMs(
             repetitions,
@@ -157,23 +153,15 @@ Result measure(const QString &type, int count, int repetitions)
             },
             [&] {
                 result.complete &= screen->allItems().size() == count
-                                   && screen->selectedItems().size() == count;
+                    && screen->selectedItems().size() == count;
                 screen.reset();
             });
     }
 
     // Loading the same records as a document.
     result.load = medianMs(
-        repetitions,
-        [&] {
-            screen = shownScreen();
-        },
-        [&] {
-            screen->fromJson(document);
-        },
-        [&] {
-            screen.reset();
-        });
+        repetitions, [&] { screen = shownScreen(); }, [&] { screen->fromJson(document); },
+        [&] { screen.reset(); });
     return result;
 }
 } // namespace
@@ -188,21 +176,20 @@ int main(int argc, char **argv)
             = measure(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])), scale);
         std::printf("copy %.1f ms, cut %.1f ms, paste %.1f ms, paste+paint %.1f "
                     "ms, load %.1f ms%s\n",
-                    r.copy, r.cut, r.paste, r.pasteShown, r.load,
-                    r.complete ? "" : " (INCOMPLETE)");
+            r.copy, r.cut, r.paste, r.pasteShown, r.load, r.complete ? "" : " (INCOMPLETE)");
         return 0;
     }
     const QByteArray logging = qgetenv("QT_LOGGING_RULES");
-    std::printf("logging rules: %s\n",
-                logging.isEmpty() ? "(default: debug log on)" : logging.constData());
+    std::printf(
+        "logging rules: %s\n", logging.isEmpty() ? "(default: debug log on)" : logging.constData());
     std::printf("medians in ms\n%-6s %6s %9s %9s %9s %15s %9s %12s\n", "type", "items", "copy",
-                "cut", "paste", "paste+paint", "load", "paste/load");
-    for (const QString type : {"Text", "Shape"}) {
-        for (const auto &[count, repetitions] : {std::pair{500, 9}, {2000, 3}}) {
+        "cut", "paste", "paste+paint", "load", "paste/load");
+    for (const QString type : { "Text", "Shape" }) {
+        for (const auto &[count, repetitions] : { std::pair { 500, 9 }, { 2000, 3 } }) {
             const Result r = measure(type, count, repetitions * scale);
             std::printf("%-6s %6d %9.1f %9.1f %9.1f %15.1f %9.1f %12.2f%s\n", qPrintable(type),
-                        count, r.copy, r.cut, r.paste, r.pasteShown, r.load, r.paste / r.load,
-                        r.complete ? "" : "  (INCOMPLETE: a step did not do all its items)");
+                count, r.copy, r.cut, r.paste, r.pasteShown, r.load, r.paste / r.load,
+                r.complete ? "" : "  (INCOMPLETE: a step did not do all its items)");
         }
     }
     return 0;

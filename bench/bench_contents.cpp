@@ -27,8 +27,8 @@ double median(QVector<double> samples)
 }
 
 // Runs `prepare` untimed and `work` timed, `runs` times; prints and returns the median in ms.
-double measure(const QString &name, const std::function<void()> &prepare,
-               const std::function<void()> &work)
+double measure(
+    const QString &name, const std::function<void()> &prepare, const std::function<void()> &work)
 {
     QVector<double> samples;
     for (int run = 0; run < runs; ++run) {
@@ -39,7 +39,8 @@ double measure(const QString &name, const std::function<void()> &prepare,
         samples.append(timer.nsecsElapsed() / 1e6);
     }
     const double result = median(samples);
-    QTextStream(stdout) << QString("%1: median %2 ms over %3 runs\n").arg(name).arg(result, 0, 'f', 2).arg(runs);
+    QTextStream(stdout)
+        << QString("%1: median %2 ms over %3 runs\n").arg(name).arg(result, 0, 'f', 2).arg(runs);
     return result;
 }
 
@@ -52,8 +53,8 @@ QImage photo(QSize size)
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
             const int noise = int(random.bounded(32));
-            line[x] = qRgb((x * 255 / size.width() + noise) & 0xff, (y * 255 / size.height() + noise) & 0xff,
-                           (x + y + noise) & 0xff);
+            line[x] = qRgb((x * 255 / size.width() + noise) & 0xff,
+                (y * 255 / size.height() + noise) & 0xff, (x + y + noise) & 0xff);
         }
     }
     return image;
@@ -61,59 +62,45 @@ QImage photo(QSize size)
 
 QJsonObject shapeRecord(int i, QRandomGenerator &random, QSize canvas)
 {
-    static const QStringList figures{"Rectangle", "Round Rectangle", "Square", "Round Square",
-                                     "Horizontal Line", "Vertical Line"};
-    static const QStringList aligns{"Top", "Center", "Bottom", "Right", "Left"};
+    static const QStringList figures { "Rectangle", "Round Rectangle", "Square", "Round Square",
+        "Horizontal Line", "Vertical Line" };
+    static const QStringList aligns { "Top", "Center", "Bottom", "Right", "Left" };
     const int w = 20 + int(random.bounded(200));
     const int h = 20 + int(random.bounded(150));
-    return {{"Type", "Shape"},
-            {"ScreenItemName", QString("Shape %1").arg(i)},
-            {"Shape", figures[i % figures.size()]},
-            {"Align", aligns[i % aligns.size()]},
-            {"X", int(random.bounded(canvas.width() - w))},
-            {"Y", int(random.bounded(canvas.height() - h))},
-            {"W", w},
-            {"H", h},
-            {"Opacity", 30 + int(random.bounded(71))},
-            {"Fill", true},
-            {"Color", QColor::fromHsv(int(random.bounded(360)), 200, 220).name()},
-            {"Border", i % 3 != 0},
-            {"Line Width", 1 + i % 6},
-            {"Border Color", "#ffffff"}};
+    return { { "Type", "Shape" }, { "ScreenItemName", QString("Shape %1").arg(i) },
+        { "Shape", figures[i % figures.size()] }, { "Align", aligns[i % aligns.size()] },
+        { "X", int(random.bounded(canvas.width() - w)) },
+        { "Y", int(random.bounded(canvas.height() - h)) }, { "W", w }, { "H", h },
+        { "Opacity", 30 + int(random.bounded(71)) }, { "Fill", true },
+        { "Color", QColor::fromHsv(int(random.bounded(360)), 200, 220).name() },
+        { "Border", i % 3 != 0 }, { "Line Width", 1 + i % 6 }, { "Border Color", "#ffffff" } };
 }
 
 QJsonObject pictureRecord(int i, const QString &path, QRandomGenerator &random, QSize canvas)
 {
     const int w = 40 + int(random.bounded(300));
     const int h = 30 + int(random.bounded(200));
-    return {{"Type", "Image Viewer"},
-            {"ScreenItemName", QString("Image %1").arg(i)},
-            {"Path", path},
-            {"X", int(random.bounded(canvas.width() - w))},
-            {"Y", int(random.bounded(canvas.height() - h))},
-            {"W", w},
-            {"H", h}};
+    return { { "Type", "Image Viewer" }, { "ScreenItemName", QString("Image %1").arg(i) },
+        { "Path", path }, { "X", int(random.bounded(canvas.width() - w)) },
+        { "Y", int(random.bounded(canvas.height() - h)) }, { "W", w }, { "H", h } };
 }
 
 QJsonObject textRecord(int i, QRandomGenerator &random, QSize canvas)
 {
     const int w = 60 + int(random.bounded(200));
     const int h = 20 + int(random.bounded(60));
-    return {{"Type", "Text"},
-            {"ScreenItemName", QString("Text %1").arg(i)},
-            {"Text", QString("<p>Score %1</p>").arg(i)},
-            {"Size", 10 + i % 30},
-            {"X", int(random.bounded(canvas.width() - w))},
-            {"Y", int(random.bounded(canvas.height() - h))},
-            {"W", w},
-            {"H", h}};
+    return { { "Type", "Text" }, { "ScreenItemName", QString("Text %1").arg(i) },
+        { "Text", QString("<p>Score %1</p>").arg(i) }, { "Size", 10 + i % 30 },
+        { "X", int(random.bounded(canvas.width() - w)) },
+        { "Y", int(random.bounded(canvas.height() - h)) }, { "W", w }, { "H", h } };
 }
 
 QJsonObject document(const QJsonArray &items, QSize canvas)
 {
-    return {{"items", items},
-            {"parameters",
-             QJsonObject{{"Width", canvas.width()}, {"Height", canvas.height()}, {"Background Color", "#000000"}}}};
+    return { { "items", items },
+        { "parameters",
+            QJsonObject { { "Width", canvas.width() }, { "Height", canvas.height() },
+                { "Background Color", "#000000" } } } };
 }
 }
 
@@ -147,22 +134,24 @@ int main(int argc, char **argv)
             else
                 items.append(textRecord(i, random, canvas));
         }
-        static const char *const kinds[] = {"mixed items", "shapes", "pictures", "texts"};
+        static const char *const kinds[] = { "mixed items", "shapes", "pictures", "texts" };
         Screen screen;
         screen.fromJson(document(items, canvas));
         screen.show();
         QCoreApplication::processEvents();
         QImage target(canvas, QImage::Format_ARGB32_Premultiplied);
         if (kind == 0) {
-            measure("paint 1920 x 1080 canvas, 200 mixed items (edit mode)", [] {},
-                    [&] { screen.render(&target); });
+            measure(
+                "paint 1920 x 1080 canvas, 200 mixed items (edit mode)", [] {},
+                [&] { screen.render(&target); });
         }
         screen.goToRenderMode();
-        measure(QString("paint 1920 x 1080 canvas, 200 %1 (render mode, as exported)").arg(kinds[kind]),
-                [] {}, [&] { screen.render(&target); });
+        measure(
+            QString("paint 1920 x 1080 canvas, 200 %1 (render mode, as exported)").arg(kinds[kind]),
+            [] {}, [&] { screen.render(&target); });
     }
 
-    for (const QString &path : {picture, jpeg}) {
+    for (const QString &path : { picture, jpeg }) {
         QRandomGenerator random(2);
         QJsonArray items;
         for (int i = 0; i < 100; ++i)
@@ -172,11 +161,12 @@ int main(int argc, char **argv)
         screen.show();
         const QString name = QString("load layout, 100 picture items sharing one %1")
                                  .arg(path == picture ? "800 x 400 PNG" : "1920 x 1080 JPEG");
-        measure(name, [&] { screen.fromJson(document(QJsonArray(), canvas)); },
-                [&] {
-                    screen.fromJson(layout);
-                    QCoreApplication::processEvents();
-                });
+        measure(
+            name, [&] { screen.fromJson(document(QJsonArray(), canvas)); },
+            [&] {
+                screen.fromJson(layout);
+                QCoreApplication::processEvents();
+            });
     }
     return 0;
 }

@@ -16,8 +16,8 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -25,10 +25,11 @@ namespace {
 // Texts with mixed geometry, fonts, sizes, styles, alignments and colours.
 QByteArray makeDocument(int count)
 {
-    const QStringList fonts = {"Arial", "DSEG7 Classic", "DSEG14 Modern", "Roboto Slab"};
-    const QStringList colours = {"white", "#ff0800", "#00ff7f", "yellow", "#1e90ff"};
-    const QStringList fields = {"Text", "Game Clock", "Home Score", "Period", "V Player #3 Fouls"};
-    const int codes[] = {11, 12, 13, 21, 22, 23, 31, 32, 33};
+    const QStringList fonts = { "Arial", "DSEG7 Classic", "DSEG14 Modern", "Roboto Slab" };
+    const QStringList colours = { "white", "#ff0800", "#00ff7f", "yellow", "#1e90ff" };
+    const QStringList fields
+        = { "Text", "Game Clock", "Home Score", "Period", "V Player #3 Fouls" };
+    const int codes[] = { 11, 12, 13, 21, 22, 23, 31, 32, 33 };
     QJsonArray items;
     for (int i = 0; i < count; ++i) {
         QJsonObject record;
@@ -51,14 +52,15 @@ QByteArray makeDocument(int count)
         record["Color"] = colours.at(i % colours.size());
         items.append(record);
     }
-    const QJsonObject parameters{{"Width", 1920}, {"Height", 1080}, {"Background Color", "#000000"}};
-    return QJsonDocument(QJsonObject{{"items", items}, {"parameters", parameters}}).toJson();
+    const QJsonObject parameters { { "Width", 1920 }, { "Height", 1080 },
+        { "Background Color", "#000000" } };
+    return QJsonDocument(QJsonObject { { "items", items }, { "parameters", parameters } }).toJson();
 }
 
 // CPU time of this thread: the medians stay comparable on a machine busy with other work.
 double threadCpuMs()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
@@ -80,7 +82,7 @@ Q_NEVER_INLINE void buildFloor(QWidget *parent, const QByteArray &bytes)
 }
 
 double medianMs(int repetitions, const std::function<void()> &setUp,
-                const std::function<void()> &measured, const std::function<void()> &tearDown)
+    const std::function<void()> &measured, const std::function<void()> &tearDown)
 {
     std::vector<double> times;
     for (int i = 0; i < repetitions; ++i) {
@@ -94,7 +96,8 @@ double medianMs(int repetitions, const std::function<void()> &setUp,
     return times[times.size() / 2];
 }
 
-struct Result {
+struct Result
+{
     int items;
     double load;
     double save;
@@ -108,11 +111,10 @@ Result measure(int count, int repetitions)
     QWidget host;
     Screen *canvas = nullptr;
     QWidget *parent = nullptr;
-    Result result{count, 0, 0, 0, 0};
+    Result result { count, 0, 0, 0, 0 };
 
     result.load = medianMs(
-        repetitions, [&] { canvas = new Screen(&host); },
-        [&] { loadDocument(canvas, bytes); },
+        repetitions, [&] { canvas = new Screen(&host); }, [&] { loadDocument(canvas, bytes); },
         [&] {
             delete canvas;
             canvas = nullptr;
@@ -128,8 +130,7 @@ Result measure(int count, int repetitions)
     delete canvas;
 
     result.floor = medianMs(
-        repetitions, [&] { parent = new QWidget(&host); },
-        [&] { buildFloor(parent, bytes); },
+        repetitions, [&] { parent = new QWidget(&host); }, [&] { buildFloor(parent, bytes); },
         [&] {
             delete parent;
             parent = nullptr;
@@ -143,7 +144,11 @@ Result measure(int count, int repetitions)
     if (!QTest::qWaitForWindowExposed(&window))
         std::fprintf(stderr, "warning: the window was not exposed\n");
     result.shownLoad = medianMs(
-        repetitions, [&] { canvas = new Screen(&window); canvas->show(); },
+        repetitions,
+        [&] {
+            canvas = new Screen(&window);
+            canvas->show();
+        },
         [&] {
             canvas->fromJson(QJsonDocument::fromJson(bytes).object());
             QCoreApplication::sendPostedEvents();
@@ -165,30 +170,30 @@ int main(int argc, char **argv)
     if (only > 0) {
         const Result r = measure(only, scale);
         std::printf("%d items: load %.1f ms, save %.1f ms, floor %.1f ms, shown load %.1f ms\n",
-                    r.items, r.load, r.save, r.floor, r.shownLoad);
+            r.items, r.load, r.save, r.floor, r.shownLoad);
         return 0;
     }
     const QByteArray logging = qgetenv("QT_LOGGING_RULES");
-    std::printf("logging rules: %s\n", logging.isEmpty() ? "(default: debug log on)"
-                                                         : logging.constData());
+    std::printf(
+        "logging rules: %s\n", logging.isEmpty() ? "(default: debug log on)" : logging.constData());
     std::printf("%8s %10s %10s %10s %11s %15s\n", "items", "load ms", "save ms", "floor ms",
-                "load/floor", "shown load ms");
+        "load/floor", "shown load ms");
 
     std::vector<Result> results;
-    for (const auto &[count, repetitions] : {std::pair{100, 15}, {1000, 7}, {2000, 5}}) {
+    for (const auto &[count, repetitions] : { std::pair { 100, 15 }, { 1000, 7 }, { 2000, 5 } }) {
         const Result r = measure(count, repetitions * scale);
         results.push_back(r);
         std::printf("%8d %10.1f %10.1f %10.1f %11.2f %15.1f\n", r.items, r.load, r.save, r.floor,
-                    r.load / r.floor, r.shownLoad);
+            r.load / r.floor, r.shownLoad);
     }
     const Result &thousand = results[1];
     const Result &twoThousand = results[2];
     const double loadRatio = thousand.load / thousand.floor;
     const double growth = twoThousand.load / thousand.load;
     std::printf("load 1000 / floor 1000: %.2f (target <= 2.0) %s\n", loadRatio,
-                loadRatio <= 2.0 ? "ok" : "MISSED");
+        loadRatio <= 2.0 ? "ok" : "MISSED");
     std::printf("load 2000 / load 1000:  %.2f (target <= 2.1) %s\n", growth,
-                growth <= 2.1 ? "ok" : "MISSED");
+        growth <= 2.1 ? "ok" : "MISSED");
     std::printf("save 2000 / save 1000:  %.2f\n", twoThousand.save / thousand.save);
     return 0;
 }

@@ -26,10 +26,10 @@ namespace {
 // Texts and shapes in turn, with mixed geometry, fonts, sizes and colours.
 QByteArray makeDocument(int count, QSize canvas)
 {
-    const QStringList fonts = {"Arial", "DSEG7 Classic", "DSEG14 Modern", "Roboto Slab"};
-    const QStringList colours = {"white", "#ff0800", "#00ff7f", "yellow", "#1e90ff"};
-    const QStringList figures = {"Rectangle", "Round Rectangle", "Square", "Round Square",
-                                 "Horizontal Line", "Vertical Line"};
+    const QStringList fonts = { "Arial", "DSEG7 Classic", "DSEG14 Modern", "Roboto Slab" };
+    const QStringList colours = { "white", "#ff0800", "#00ff7f", "yellow", "#1e90ff" };
+    const QStringList figures = { "Rectangle", "Round Rectangle", "Square", "Round Square",
+        "Horizontal Line", "Vertical Line" };
     QJsonArray items;
     for (int i = 0; i < count; ++i) {
         QJsonObject record;
@@ -64,9 +64,9 @@ QByteArray makeDocument(int count, QSize canvas)
         }
         items.append(record);
     }
-    const QJsonObject parameters{
-        {"Width", canvas.width()}, {"Height", canvas.height()}, {"Background Color", "#000000"}};
-    return QJsonDocument(QJsonObject{{"items", items}, {"parameters", parameters}}).toJson();
+    const QJsonObject parameters { { "Width", canvas.width() }, { "Height", canvas.height() },
+        { "Background Color", "#000000" } };
+    return QJsonDocument(QJsonObject { { "items", items }, { "parameters", parameters } }).toJson();
 }
 
 double medianMs(int repetitions, const std::function<void()> &measured)
@@ -102,8 +102,8 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         return 1;
     const QByteArray logging = qgetenv("QT_LOGGING_RULES");
-    std::printf("logging rules: %s\n", logging.isEmpty() ? "(default: debug log on)"
-                                                         : logging.constData());
+    std::printf(
+        "logging rules: %s\n", logging.isEmpty() ? "(default: debug log on)" : logging.constData());
 
     // As in the program: the window on screen, each action followed by the event loop's
     // pass that lays out and paints what it changed.
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     });
     std::printf("open 2000 items (%lld KB), replacing 2000: %8.1f ms\n",
-                static_cast<long long>(layoutBytes.size() / 1024), open);
+        static_cast<long long>(layoutBytes.size() / 1024), open);
     // What any reader of the file must do, the rest being the canvas building its items.
     const double parse = medianMs(5 * scale, [&] {
         QFile file(layout);
@@ -140,11 +140,11 @@ int main(int argc, char **argv)
     writeFile(picture, makeDocument(200, QSize(4000, 4000)));
     window.openFile(picture);
     QCoreApplication::processEvents();
-    for (const char *suffix : {"png", "jpg", "bmp"}) {
+    for (const char *suffix : { "png", "jpg", "bmp" }) {
         const QString target = dir.filePath(QStringLiteral("export.") + suffix);
         const double ms = medianMs(5 * scale, [&] { window.exportPicture(target); });
         std::printf("export 4000 x 4000, 200 items, %s:      %8.1f ms (%lld KB)\n", suffix, ms,
-                    static_cast<long long>(fileSize(target) / 1024));
+            static_cast<long long>(fileSize(target) / 1024));
     }
     return 0;
 }

@@ -18,11 +18,10 @@
 namespace {
 
 void sendMouse(ScreenItem *frame, QEvent::Type type, QPoint canvasPoint, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
+    Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, canvasPoint - frame->pos(),
-                      frame->getScreen()->mapToGlobal(canvasPoint), button, buttons,
-                      Qt::NoModifier);
+        frame->getScreen()->mapToGlobal(canvasPoint), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(frame, &event);
 }
 
@@ -32,18 +31,19 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-struct Result {
+struct Result
+{
     double handling;
     double withPaint;
     bool followed;
 };
 
 // Drags `itemCount` selected items, all made by `makeItem`, back and forth over the canvas.
-template<typename MakeItem>
+template <typename MakeItem>
 Result dragSelection(Screen &screen, int itemCount, int steps, MakeItem makeItem)
 {
     if (!QTest::qWaitForWindowExposed(screen.window()))
-        return {0, 0, false};
+        return { 0, 0, false };
     for (int i = 0; i < itemCount; ++i)
         makeItem(screen)->setGeometry(i % 20 * 35, i / 20 * 35, 30, 20);
     screen.selectAllShortcutActivated();
@@ -71,8 +71,8 @@ Result dragSelection(Screen &screen, int itemCount, int steps, MakeItem makeItem
 
     const int expectedX = steps % 2 ? 10 : 0;
     const bool followed = screen.allItems().first()->x() == expectedX
-                          && screen.allItems().last()->x() == 19 * 35 + expectedX;
-    return {median(handling), median(withPaint), followed};
+        && screen.allItems().last()->x() == 19 * 35 + expectedX;
+    return { median(handling), median(withPaint), followed };
 }
 
 }
@@ -125,12 +125,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     printf("group drag step (one mouse move), %d selected items, median of %d steps:\n", itemCount,
-           steps);
+        steps);
     printf("  text items:  %.2f ms handling, %.2f ms with the repaint\n", texts.handling,
-           texts.withPaint);
+        texts.withPaint);
     printf("  empty frames: %.2f ms handling, %.2f ms with the repaint\n", frames.handling,
-           frames.withPaint);
+        frames.withPaint);
     printf("  text items in the program's window: %.2f ms handling, %.2f ms with the repaint\n",
-           windowTexts.handling, windowTexts.withPaint);
+        windowTexts.handling, windowTexts.withPaint);
     return 0;
 }

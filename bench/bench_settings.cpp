@@ -70,8 +70,8 @@ struct Canvas
 
 // Times one activation (the panel is built) and the event processing that lays it out and
 // paints it.
-void activate(Canvas &canvas, ScreenItem *item, std::vector<qint64> &call,
-              std::vector<qint64> &ready)
+void activate(
+    Canvas &canvas, ScreenItem *item, std::vector<qint64> &call, std::vector<qint64> &ready)
 {
     canvas.editor.setActiveItem(nullptr);
     QCoreApplication::processEvents();
@@ -93,12 +93,12 @@ void benchBuild(int rounds)
         activate(small, small.first, smallCall, smallReady);
         activate(large, i % 2 ? large.second : large.first, largeCall, largeReady);
     }
-    auto report = [rounds](int items, const std::vector<qint64> &call,
-                           const std::vector<qint64> &ready) {
-        QTextStream(stdout) << "panel build, " << items << " item(s) on the canvas: median "
-                            << median(call) << " us for the activation, " << median(ready)
-                            << " us until laid out and painted (" << rounds << " rounds)\n";
-    };
+    auto report
+        = [rounds](int items, const std::vector<qint64> &call, const std::vector<qint64> &ready) {
+              QTextStream(stdout) << "panel build, " << items << " item(s) on the canvas: median "
+                                  << median(call) << " us for the activation, " << median(ready)
+                                  << " us until laid out and painted (" << rounds << " rounds)\n";
+          };
     report(1, smallCall, smallReady);
     report(1000, largeCall, largeReady);
 }
@@ -121,20 +121,20 @@ void benchRoundTrip(int itemCount, int rounds)
         if (canvas.first->x() != value || x->value() != value
             || y->spinBox()->value() != canvas.first->y()) {
             std::fprintf(stderr, "round trip went wrong: frame x %d, editor %d\n",
-                         canvas.first->x(), x->value());
+                canvas.first->x(), x->value());
             return;
         }
     }
     QTextStream(stdout) << "edit round trip (X editor -> frame -> X, Y, W, H editors), "
-                        << itemCount << " item(s): median " << median(samples) << " us ("
-                        << rounds << " rounds)\n";
+                        << itemCount << " item(s): median " << median(samples) << " us (" << rounds
+                        << " rounds)\n";
 }
 }
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     qInstallMessageHandler(quietHandler);
     {

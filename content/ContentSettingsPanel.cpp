@@ -40,8 +40,8 @@ void ContentSettingsPanel::wireEditor(VariableEdit *editor, const QString &key, 
     m_content->editors().append(editor);
 }
 
-void ContentSettingsPanel::addAreaSection(VariableEdit *x, VariableEdit *y, VariableEdit *w,
-                                          VariableEdit *h)
+void ContentSettingsPanel::addAreaSection(
+    VariableEdit *x, VariableEdit *y, VariableEdit *w, VariableEdit *h)
 {
     QFrame *frame = addSection(QStringLiteral("Area (px)"));
     if (!frame)
@@ -87,7 +87,7 @@ void ContentSettingsPanel::finish()
     for (VariableEdit *editor : qAsConst(content->editors())) {
         // The editor pointer is only compared, never followed: it is half destroyed here.
         QObject::connect(editor, &QObject::destroyed, content,
-                         [content, editor] { content->editors().removeOne(editor); });
+            [content, editor] { content->editors().removeOne(editor); });
     }
 
     // Announcements reach the first editor of the key with its signals blocked, so a value
@@ -95,14 +95,12 @@ void ContentSettingsPanel::finish()
     // with the panel, so rebuilding the panel never stacks up refreshes.
     if (ScreenItem *frame = content->frame()) {
         QObject::connect(frame, &ScreenItem::valueChanged, m_panel,
-                         [content](QString key, QVariant value) {
-                             refreshEditor(content, key, value);
-                         });
+            [content](QString key, QVariant value) { refreshEditor(content, key, value); });
     }
 }
 
-void ContentSettingsPanel::refreshEditor(ContentViewer *content, const QString &key,
-                                         const QVariant &value)
+void ContentSettingsPanel::refreshEditor(
+    ContentViewer *content, const QString &key, const QVariant &value)
 {
     const QList<VariableEdit *> &editors = content->editors();
     for (VariableEdit *editor : editors) {

@@ -28,7 +28,7 @@ public:
     // Initialises the editor with the content's value of key, connects its edits to the
     // content's setValue (and, with bounds, getMin/getMax to the content's bounds), shows it
     // and appends it to the content's editor list. Returns the editor.
-    template<class Editor>
+    template <class Editor>
     Editor *addEditor(Editor *editor, const QString &key, bool bounds = false)
     {
         wireEditor(editor, key, bounds);

@@ -43,7 +43,9 @@ QVariant ContentViewer::getValue(QString key)
     return m_values.value(key);
 }
 
-void ContentViewer::finishEditing() {}
+void ContentViewer::finishEditing()
+{
+}
 
 QJsonObject ContentViewer::toJson()
 {
@@ -91,14 +93,16 @@ void ContentViewer::applyGeometry()
     // yet. They are applied in the order of the map's keys: the sizes "H", "W" before the
     // positions "X", "Y".
     enum Edge { Height, Width, Left, Top };
-    struct Request {
+    struct Request
+    {
         Edge edge;
         bool present;
         int value;
     };
-    Request requests[] = {{Height, false, 0}, {Width, false, 0}, {Left, false, 0}, {Top, false, 0}};
-    static const QString keys[] = {QStringLiteral("H"), QStringLiteral("W"), QStringLiteral("X"),
-                                   QStringLiteral("Y")};
+    Request requests[]
+        = { { Height, false, 0 }, { Width, false, 0 }, { Left, false, 0 }, { Top, false, 0 } };
+    static const QString keys[]
+        = { QStringLiteral("H"), QStringLiteral("W"), QStringLiteral("X"), QStringLiteral("Y") };
     for (Request &request : requests) {
         const auto it = m_values.constFind(keys[request.edge]);
         if (it != m_values.cend()) {

@@ -17,8 +17,17 @@ class ContentViewer : public QWidget
 {
     Q_OBJECT
 public:
-    struct Parameters {
-        enum ValueType { Int = 0, String = 1, Enum = 2, FontFamily = 3, Bool = 4, Color = 5, FilePath = 6 };
+    struct Parameters
+    {
+        enum ValueType {
+            Int = 0,
+            String = 1,
+            Enum = 2,
+            FontFamily = 3,
+            Bool = 4,
+            Color = 5,
+            FilePath = 6
+        };
     };
     using Definition = QPair<QString, Parameters::ValueType>;
 

@@ -7,5 +7,5 @@ class CustomTextEditor final : public QTextEdit
 {
     Q_OBJECT
 public:
-    explicit CustomTextEditor(QWidget *parent = nullptr) : QTextEdit(parent) {}
+    explicit CustomTextEditor(QWidget *parent = nullptr) : QTextEdit(parent) { }
 };

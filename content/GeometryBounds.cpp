@@ -8,7 +8,7 @@ namespace {
 bool isGeometryKey(const QString &key)
 {
     return key == QLatin1String("X") || key == QLatin1String("Y") || key == QLatin1String("W")
-           || key == QLatin1String("H");
+        || key == QLatin1String("H");
 }
 }
 

@@ -35,11 +35,8 @@ void PictureContent::selectFile()
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>>
 PictureContent::getValueNameTypeDefinition()
 {
-    return {{"Path", Parameters::FilePath},
-            {"X", Parameters::Int},
-            {"Y", Parameters::Int},
-            {"W", Parameters::Int},
-            {"H", Parameters::Int}};
+    return { { "Path", Parameters::FilePath }, { "X", Parameters::Int }, { "Y", Parameters::Int },
+        { "W", Parameters::Int }, { "H", Parameters::Int } };
 }
 
 void PictureContent::storeGeometry(QRect geometry)

@@ -7,7 +7,8 @@
 #include <QImageReader>
 
 namespace {
-struct CachedPicture {
+struct CachedPicture
+{
     QDateTime modified;
     qint64 size = 0;
     QImage image;
@@ -41,9 +42,8 @@ QSize gifScreenSize(const QString &path)
     const QByteArray header = file.read(10);
     if (header.size() < 10 || !(header.startsWith("GIF87a") || header.startsWith("GIF89a")))
         return {};
-    const auto word = [&header](int at) {
-        return int(quint8(header[at])) | int(quint8(header[at + 1])) << 8;
-    };
+    const auto word
+        = [&header](int at) { return int(quint8(header[at])) | int(quint8(header[at + 1])) << 8; };
     return QSize(word(6), word(8));
 }
 }
@@ -84,6 +84,6 @@ QImage PictureReader::read(const QString &path)
     QImage image = QImageReader(path).read();
     if (image.isNull() || !isAcceptableSize(image.size()))
         return {};
-    cache().insert(path, {file.lastModified(), file.size(), image});
+    cache().insert(path, { file.lastModified(), file.size(), image });
     return image;
 }

@@ -24,7 +24,8 @@ int truncated(qreal value)
 
 // Where a square of side s sits inside a W x H content: the corner of its fill and the
 // corner of its border (which is also the corner of the rounded square's path).
-struct SquarePlacement {
+struct SquarePlacement
+{
     QPoint fill;
     QPoint border;
 };
@@ -32,24 +33,26 @@ struct SquarePlacement {
 SquarePlacement placeSquare(const QString &align, int width, int height, int side, int lw)
 {
     const qreal half = lw * 0.5;
-    const SquarePlacement centred{
-        QPoint(truncated((width - side) * 0.5), truncated((height - side) * 0.5)),
-        QPoint(truncated((width - side + lw) * 0.5), truncated((height - side + lw) * 0.5))};
+    const SquarePlacement centred { QPoint(truncated((width - side) * 0.5),
+                                        truncated((height - side) * 0.5)),
+        QPoint(truncated((width - side + lw) * 0.5), truncated((height - side + lw) * 0.5)) };
     if (align == QLatin1String("Center"))
         return centred;
     // Left and Right only move a square in a content at least as wide as high, Top and
     // Bottom only in one higher than wide: along the other direction there is no room.
     if (height == side) {
         if (align == QLatin1String("Left"))
-            return {QPoint(0, 0), QPoint(truncated(half), truncated(half))};
+            return { QPoint(0, 0), QPoint(truncated(half), truncated(half)) };
         if (align == QLatin1String("Right"))
-            return {QPoint(width - side, 0), QPoint(truncated(width - side + half), truncated(half))};
+            return { QPoint(width - side, 0),
+                QPoint(truncated(width - side + half), truncated(half)) };
         return centred;
     }
     if (align == QLatin1String("Top"))
-        return {QPoint(0, 0), QPoint(truncated(half), truncated(half))};
+        return { QPoint(0, 0), QPoint(truncated(half), truncated(half)) };
     if (align == QLatin1String("Bottom"))
-        return {QPoint(0, height - side), QPoint(truncated(half), truncated(height - side + half))};
+        return { QPoint(0, height - side),
+            QPoint(truncated(half), truncated(height - side + half)) };
     return centred;
 }
 
@@ -81,12 +84,11 @@ Shape::Shape(ScreenItem *frame) : ContentViewer(frame)
 
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>> Shape::getValueNameTypeDefinition()
 {
-    return {{"Shape", Parameters::Enum},   {"Align", Parameters::Enum},
-            {"X", Parameters::Int},        {"Y", Parameters::Int},
-            {"W", Parameters::Int},        {"H", Parameters::Int},
-            {"Opacity", Parameters::Int},  {"Fill", Parameters::Bool},
-            {"Color", Parameters::Color},  {"Border", Parameters::Bool},
-            {"Line Width", Parameters::Int}, {"Border Color", Parameters::Color}};
+    return { { "Shape", Parameters::Enum }, { "Align", Parameters::Enum }, { "X", Parameters::Int },
+        { "Y", Parameters::Int }, { "W", Parameters::Int }, { "H", Parameters::Int },
+        { "Opacity", Parameters::Int }, { "Fill", Parameters::Bool },
+        { "Color", Parameters::Color }, { "Border", Parameters::Bool },
+        { "Line Width", Parameters::Int }, { "Border Color", Parameters::Color } };
 }
 
 void Shape::anyValueChanged()
@@ -99,10 +101,10 @@ void Shape::anyValueChanged()
 QStringList Shape::getEnumsFor(QString enumName)
 {
     if (enumName == QLatin1String("Shape"))
-        return {"Rectangle", "Round Rectangle", "Square", "Round Square", "Horizontal Line",
-                "Vertical Line"};
+        return { "Rectangle", "Round Rectangle", "Square", "Round Square", "Horizontal Line",
+            "Vertical Line" };
     if (enumName == QLatin1String("Align"))
-        return {"Top", "Center", "Bottom", "Right", "Left"};
+        return { "Top", "Center", "Bottom", "Right", "Left" };
     return {};
 }
 

@@ -15,24 +15,24 @@
 #include <QTextFrameFormat>
 
 namespace {
-const char *const defaultHtml =
-    "<html><body><p align = \"center\" width = \"100%\">Text</p></body></html>";
+const char *const defaultHtml
+    = "<html><body><p align = \"center\" width = \"100%\">Text</p></body></html>";
 
 // "Text" (no field), then the clock fields, the team fields of home and visitor, and
 // number, fouls and points of five players per team.
 QStringList buildTextTypes()
 {
-    QStringList types = {QStringLiteral("Text"), QStringLiteral("Game Clock"),
-                         QStringLiteral("Period"), QStringLiteral("Shot Timer")};
-    const QStringList teamFields = {"Team Name", "Score",      "Team Fouls",    "TOL",
-                                    "Possession", "Bonus", "Double Bonus", "Time Out Spot"};
-    for (const char *team : {"Home", "Visitor"}) {
+    QStringList types = { QStringLiteral("Text"), QStringLiteral("Game Clock"),
+        QStringLiteral("Period"), QStringLiteral("Shot Timer") };
+    const QStringList teamFields = { "Team Name", "Score", "Team Fouls", "TOL", "Possession",
+        "Bonus", "Double Bonus", "Time Out Spot" };
+    for (const char *team : { "Home", "Visitor" }) {
         for (const QString &field : teamFields)
             types << QStringLiteral("%1 %2").arg(QLatin1String(team), field);
     }
-    for (const char *team : {"H", "V"}) {
+    for (const char *team : { "H", "V" }) {
         for (int player = 1; player <= 5; ++player) {
-            for (const char *field : {"No.", "Fouls", "Points"})
+            for (const char *field : { "No.", "Fouls", "Points" })
                 types << QStringLiteral("%1 Player #%2 %3")
                              .arg(QLatin1String(team))
                              .arg(player)
@@ -52,8 +52,8 @@ bool debugLogOn()
 bool isStyleKey(const QString &key)
 {
     return key == QLatin1String("Italic") || key == QLatin1String("Font")
-           || key == QLatin1String("Underlined") || key == QLatin1String("Size")
-           || key == QLatin1String("Bold") || key == QLatin1String("Color");
+        || key == QLatin1String("Underlined") || key == QLatin1String("Size")
+        || key == QLatin1String("Bold") || key == QLatin1String("Color");
 }
 }
 
@@ -104,10 +104,9 @@ TextOutput::TextOutput(ScreenItem *frame) : ContentViewer(frame)
     // The defaults apply to the whole text and centre it both ways. The text and its
     // formats are put in when the item is first laid out, painted or used: an item created
     // from a record gets its own text first, which replaces them anyway.
-    m_pendingFormat = QStringList{QStringLiteral("Italic"), QStringLiteral("Font"),
-                                  QStringLiteral("Underlined"), QStringLiteral("Size"),
-                                  QStringLiteral("Bold"), QStringLiteral("Color"),
-                                  QStringLiteral("Aligment")};
+    m_pendingFormat = QStringList { QStringLiteral("Italic"), QStringLiteral("Font"),
+        QStringLiteral("Underlined"), QStringLiteral("Size"), QStringLiteral("Bold"),
+        QStringLiteral("Color"), QStringLiteral("Aligment") };
 }
 
 TextOutput::~TextOutput()
@@ -121,23 +120,24 @@ TextOutput::~TextOutput()
     }
 }
 
-QVector<QPair<QString, ContentViewer::Parameters::ValueType>> TextOutput::getValueNameTypeDefinition()
+QVector<QPair<QString, ContentViewer::Parameters::ValueType>>
+TextOutput::getValueNameTypeDefinition()
 {
     return {
-        {QStringLiteral("Text"), Parameters::String},
-        {QStringLiteral("Text Type"), Parameters::Enum},
-        {QStringLiteral("X"), Parameters::Int},
-        {QStringLiteral("Y"), Parameters::Int},
-        {QStringLiteral("W"), Parameters::Int},
-        {QStringLiteral("H"), Parameters::Int},
-        {QStringLiteral("Font"), Parameters::FontFamily},
-        {QStringLiteral("Size"), Parameters::Int},
-        {QStringLiteral("Auto Size"), Parameters::Bool},
-        {QStringLiteral("Bold"), Parameters::Bool},
-        {QStringLiteral("Italic"), Parameters::Bool},
-        {QStringLiteral("Underlined"), Parameters::Bool},
-        {QStringLiteral("Align_int"), Parameters::Int},
-        {QStringLiteral("Color"), Parameters::Color},
+        { QStringLiteral("Text"), Parameters::String },
+        { QStringLiteral("Text Type"), Parameters::Enum },
+        { QStringLiteral("X"), Parameters::Int },
+        { QStringLiteral("Y"), Parameters::Int },
+        { QStringLiteral("W"), Parameters::Int },
+        { QStringLiteral("H"), Parameters::Int },
+        { QStringLiteral("Font"), Parameters::FontFamily },
+        { QStringLiteral("Size"), Parameters::Int },
+        { QStringLiteral("Auto Size"), Parameters::Bool },
+        { QStringLiteral("Bold"), Parameters::Bool },
+        { QStringLiteral("Italic"), Parameters::Bool },
+        { QStringLiteral("Underlined"), Parameters::Bool },
+        { QStringLiteral("Align_int"), Parameters::Int },
+        { QStringLiteral("Color"), Parameters::Color },
     };
 }
 
@@ -182,7 +182,8 @@ void TextOutput::setValue(QString key, QVariant value)
 
     // Each alignment toggle: the key, its axis code and the other two keys of its axis,
     // in the order in which they are announced false.
-    struct Toggle {
+    struct Toggle
+    {
         const char *key;
         bool vertical;
         int code;
@@ -190,12 +191,12 @@ void TextOutput::setValue(QString key, QVariant value)
         const char *second;
     };
     static const Toggle toggles[] = {
-        {"Vertical_Center", true, 2, "Vertical_Top", "Vertical_Bottom"},
-        {"Vertical_Top", true, 1, "Vertical_Bottom", "Vertical_Center"},
-        {"Vertical_Bottom", true, 3, "Vertical_Top", "Vertical_Center"},
-        {"Horizontal_Center", false, 20, "Horizontal_Left", "Horizontal_Right"},
-        {"Horizontal_Left", false, 10, "Horizontal_Right", "Horizontal_Center"},
-        {"Horizontal_Right", false, 30, "Horizontal_Left", "Horizontal_Center"},
+        { "Vertical_Center", true, 2, "Vertical_Top", "Vertical_Bottom" },
+        { "Vertical_Top", true, 1, "Vertical_Bottom", "Vertical_Center" },
+        { "Vertical_Bottom", true, 3, "Vertical_Top", "Vertical_Center" },
+        { "Horizontal_Center", false, 20, "Horizontal_Left", "Horizontal_Right" },
+        { "Horizontal_Left", false, 10, "Horizontal_Right", "Horizontal_Center" },
+        { "Horizontal_Right", false, 30, "Horizontal_Left", "Horizontal_Center" },
     };
     for (const Toggle &toggle : toggles) {
         if (key != QLatin1String(toggle.key))
@@ -316,7 +317,7 @@ QVariant TextOutput::getMaxValue(QString key)
 void TextOutput::buildSettingsPanel(QWidget *panel)
 {
     // The page itself is built in content/TextSettingsPanel.cpp.
-    void buildTextSettingsPanel(ContentViewer *text, QWidget *panel);
+    void buildTextSettingsPanel(ContentViewer * text, QWidget * panel);
     buildTextSettingsPanel(this, panel);
 }
 

@@ -23,12 +23,12 @@ StyledCheckEdit *newToggle(QWidget *panel, const char *images)
     auto *toggle = new StyledCheckEdit(panel);
     const QString base = QLatin1String(imagePrefix) + QLatin1String(images);
     toggle->setIcons(base + QStringLiteral("_checked.png"), base + QStringLiteral("_unchecked.png"),
-                     base + QStringLiteral("_unchecked_hover.png"));
+        base + QStringLiteral("_unchecked_hover.png"));
     return toggle;
 }
 
 StyledCheckEdit *addAlignmentToggle(ContentSettingsPanel &builder, ContentViewer *text,
-                                    QWidget *panel, const char *key, const char *images)
+    QWidget *panel, const char *key, const char *images)
 {
     StyledCheckEdit *toggle = newToggle(panel, images);
     toggle->setValue(QString::fromLatin1(key), false);
@@ -75,11 +75,11 @@ void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
     auto *autoSize = builder.addEditor(newToggle(panel, "Auto"), QStringLiteral("Auto Size"));
     auto *bold = builder.addEditor(newToggle(panel, "Bold"), QStringLiteral("Bold"));
     auto *italic = builder.addEditor(newToggle(panel, "Italic"), QStringLiteral("Italic"));
-    auto *underlined =
-        builder.addEditor(newToggle(panel, "Underline"), QStringLiteral("Underlined"));
+    auto *underlined
+        = builder.addEditor(newToggle(panel, "Underline"), QStringLiteral("Underlined"));
     auto *color = builder.addEditor(new FontColorEdit(panel), QStringLiteral("Color"));
 
-    auto* hCenter
+    auto *hCenter
         = addAlignmentToggle(builder, text, panel, "Horizontal_Center", "align/h/HAlignC");
     auto *hLeft = addAlignmentToggle(builder, text, panel, "Horizontal_Left", "align/h/HAlignL");
     auto *hRight = addAlignmentToggle(builder, text, panel, "Horizontal_Right", "align/h/HAlignR");

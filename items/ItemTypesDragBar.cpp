@@ -15,10 +15,10 @@ ItemTypesDragBar::ItemTypesDragBar(QWidget *parent) : QWidget(parent)
 QList<QPair<QString, QString>> ItemTypesDragBar::getItemTypes()
 {
     return {
-        {QStringLiteral("Text"), QStringLiteral(":/assets/interface/text.png")},
-        {QStringLiteral("Shape"), QStringLiteral(":/assets/interface/shapes.png")},
-        {QStringLiteral("Image Viewer"), QStringLiteral(":/assets/interface/image.png")},
-        {QStringLiteral("Animation Viewer"), QStringLiteral(":/assets/interface/gif.png")},
+        { QStringLiteral("Text"), QStringLiteral(":/assets/interface/text.png") },
+        { QStringLiteral("Shape"), QStringLiteral(":/assets/interface/shapes.png") },
+        { QStringLiteral("Image Viewer"), QStringLiteral(":/assets/interface/image.png") },
+        { QStringLiteral("Animation Viewer"), QStringLiteral(":/assets/interface/gif.png") },
     };
 }
 
@@ -36,6 +36,7 @@ void ItemTypesDragBar::addItemType(const QString &typeName, const QString &iconP
     button->setFixedSize(50, 50);
     // The application style sheet takes the border off widgets of this name.
     button->setObjectName(QStringLiteral("ItemType"));
-    connect(button, &QPushButton::clicked, this, [this, typeName] { emit signalNewItem(typeName); });
+    connect(
+        button, &QPushButton::clicked, this, [this, typeName] { emit signalNewItem(typeName); });
     m_layout->insertWidget(m_layout->count() - 1, button);
 }

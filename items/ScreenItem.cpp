@@ -20,13 +20,14 @@ const int minimumDragSize = 4;
 
 bool movesLeftEdge(ResizeMode mode)
 {
-    return mode == ResizeMode::TopLeft || mode == ResizeMode::Left || mode == ResizeMode::BottomLeft;
+    return mode == ResizeMode::TopLeft || mode == ResizeMode::Left
+        || mode == ResizeMode::BottomLeft;
 }
 
 bool movesRightEdge(ResizeMode mode)
 {
     return mode == ResizeMode::TopRight || mode == ResizeMode::Right
-           || mode == ResizeMode::BottomRight;
+        || mode == ResizeMode::BottomRight;
 }
 
 bool movesTopEdge(ResizeMode mode)
@@ -37,7 +38,7 @@ bool movesTopEdge(ResizeMode mode)
 bool movesBottomEdge(ResizeMode mode)
 {
     return mode == ResizeMode::BottomLeft || mode == ResizeMode::Bottom
-           || mode == ResizeMode::BottomRight;
+        || mode == ResizeMode::BottomRight;
 }
 
 Qt::CursorShape cursorFor(ResizeMode mode)
@@ -175,10 +176,10 @@ void ScreenItem::showContextMenu(QPoint point)
     m_contextMenuOpen = true;
     Screen *screen = getScreen();
     if (!screen || screen->m_selectedItems.size() < 2) {
-        m_duplicateAction->setText(tr("Duplicate Layer") + QStringLiteral(" \"") + m_myName
-                                   + QStringLiteral("\""));
-        m_deleteAction->setText(tr("Delete Layer") + QStringLiteral(" \"") + m_myName
-                                + QStringLiteral("\""));
+        m_duplicateAction->setText(
+            tr("Duplicate Layer") + QStringLiteral(" \"") + m_myName + QStringLiteral("\""));
+        m_deleteAction->setText(
+            tr("Delete Layer") + QStringLiteral(" \"") + m_myName + QStringLiteral("\""));
     } else {
         m_duplicateAction->setText(tr("Duplicate Layers"));
         m_deleteAction->setText(tr("Delete Layers"));
@@ -238,7 +239,8 @@ void ScreenItem::setMyName(QString myName)
     m_myName = myName;
 }
 
-QVector<QPair<QString, ContentViewer::Parameters::ValueType>> ScreenItem::getValueNameTypeDefinition()
+QVector<QPair<QString, ContentViewer::Parameters::ValueType>>
+ScreenItem::getValueNameTypeDefinition()
 {
     return m_content ? m_content->getValueNameTypeDefinition()
                      : QVector<QPair<QString, ContentViewer::Parameters::ValueType>>();
@@ -521,15 +523,15 @@ void ScreenItem::resizeByMouse(QPoint globalPoint, QPoint localPoint)
         desiredHeight = localPoint.y();
 
     const int newWidth = desiredWidth > roomWidth ? roomWidth : qMax(desiredWidth, minimumDragSize);
-    const int newHeight =
-        desiredHeight > roomHeight ? roomHeight : qMax(desiredHeight, minimumDragSize);
+    const int newHeight
+        = desiredHeight > roomHeight ? roomHeight : qMax(desiredHeight, minimumDragSize);
     resize(newWidth, newHeight);
 
     if (movesLeftEdge(m_resizeMode) || movesTopEdge(m_resizeMode)) {
         const int wantedX = movesLeftEdge(m_resizeMode) ? desiredPosition.x() : x();
         const int wantedY = movesTopEdge(m_resizeMode) ? desiredPosition.y() : y();
         move(qMin(qMax(wantedX, 0), screenWidth - newWidth),
-             qMin(qMax(wantedY, 0), screenHeight - newHeight));
+            qMin(qMax(wantedY, 0), screenHeight - newHeight));
     }
 }
 
@@ -571,11 +573,20 @@ void ScreenItem::keyPressEvent(QKeyEvent *event)
     if (modifiers == Qt::ControlModifier) {
         QPoint step;
         switch (event->key()) {
-        case Qt::Key_Up: step = QPoint(0, -1); break;
-        case Qt::Key_Down: step = QPoint(0, 1); break;
-        case Qt::Key_Left: step = QPoint(-1, 0); break;
-        case Qt::Key_Right: step = QPoint(1, 0); break;
-        default: break;
+        case Qt::Key_Up:
+            step = QPoint(0, -1);
+            break;
+        case Qt::Key_Down:
+            step = QPoint(0, 1);
+            break;
+        case Qt::Key_Left:
+            step = QPoint(-1, 0);
+            break;
+        case Qt::Key_Right:
+            step = QPoint(1, 0);
+            break;
+        default:
+            break;
         }
         if (!step.isNull()) {
             for (ScreenItem *item : selection)
@@ -584,11 +595,20 @@ void ScreenItem::keyPressEvent(QKeyEvent *event)
     } else if (modifiers == Qt::ShiftModifier) {
         QSize step(0, 0);
         switch (event->key()) {
-        case Qt::Key_Up: step = QSize(0, -1); break;
-        case Qt::Key_Down: step = QSize(0, 1); break;
-        case Qt::Key_Left: step = QSize(-1, 0); break;
-        case Qt::Key_Right: step = QSize(1, 0); break;
-        default: break;
+        case Qt::Key_Up:
+            step = QSize(0, -1);
+            break;
+        case Qt::Key_Down:
+            step = QSize(0, 1);
+            break;
+        case Qt::Key_Left:
+            step = QSize(-1, 0);
+            break;
+        case Qt::Key_Right:
+            step = QSize(1, 0);
+            break;
+        default:
+            break;
         }
         if (!step.isNull()) {
             for (ScreenItem *item : selection)

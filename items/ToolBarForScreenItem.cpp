@@ -19,8 +19,8 @@ ToolBarForScreenItem::ToolBarForScreenItem(QWidget *parent) : QWidget(parent)
     setFixedHeight(30);
 
     auto button = [this](const char *iconFile, const QString &toolTip) {
-        auto *item = new ToolBarItem(QLatin1String(iconFolder) + QLatin1String(iconFile), toolTip,
-                                     this);
+        auto *item
+            = new ToolBarItem(QLatin1String(iconFolder) + QLatin1String(iconFile), toolTip, this);
         addToolBarItem(item);
         return item;
     };
@@ -41,12 +41,10 @@ ToolBarForScreenItem::ToolBarForScreenItem(QWidget *parent) : QWidget(parent)
     m_centerHorizontallyItem = button("alignHorisontalCenter.png", tr("Center Horizontally"));
     m_alignRightItem = button("alignRight.png", tr("Align Right"));
 
-    const QList<ToolBarItem *> stored = {
-        m_deleteItem,           m_moveDownItem,         m_moveUpItem,      m_moveToTopItem,
-        m_moveToBottomItem,     m_fillScreenItem,       m_fitHorizontallyItem,
-        m_fitVerticallyItem,    m_alignTopItem,         m_centerVerticallyItem,
-        m_alignBottomItem,      m_alignLeftItem,        m_centerHorizontallyItem,
-        m_alignRightItem};
+    const QList<ToolBarItem *> stored = { m_deleteItem, m_moveDownItem, m_moveUpItem,
+        m_moveToTopItem, m_moveToBottomItem, m_fillScreenItem, m_fitHorizontallyItem,
+        m_fitVerticallyItem, m_alignTopItem, m_centerVerticallyItem, m_alignBottomItem,
+        m_alignLeftItem, m_centerHorizontallyItem, m_alignRightItem };
     for (ToolBarItem *item : stored)
         connect(item, &ToolBarItem::clicked, this, &ToolBarForScreenItem::toolBarItemClicked);
 }

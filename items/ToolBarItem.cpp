@@ -10,7 +10,7 @@ ToolBarItem::ToolBarItem(const QString &iconPath, const QString &toolTip, QWidge
     setProperty("class", QStringLiteral("ToolBarItem"));
     // The icon is the widget's background, drawn once in the middle.
     setStyleSheet(QStringLiteral("ToolBarItem{background-image:url(\"") + iconPath
-                  + QStringLiteral("\");background-repeat:no-repeat;background-position:center;}"));
+        + QStringLiteral("\");background-repeat:no-repeat;background-position:center;}"));
     if (!toolTip.isEmpty())
         setToolTip(toolTip);
     setToolTipDuration(100000);

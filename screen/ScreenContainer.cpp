@@ -48,8 +48,8 @@ void ScreenContainer::calculateGeometry()
     QEvent layoutRequest(QEvent::LayoutRequest);
     QScrollArea::event(&layoutRequest);
 
-    m_screen->move((inner->width() - m_screen->width()) / 2,
-                   (inner->height() - m_screen->height()) / 2);
+    m_screen->move(
+        (inner->width() - m_screen->width()) / 2, (inner->height() - m_screen->height()) / 2);
     horizontalScrollBar()->setValue(int(horizontalScrollBar()->maximum() * 0.5));
     verticalScrollBar()->setValue(int(verticalScrollBar()->maximum() * 0.5));
 }

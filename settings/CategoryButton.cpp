@@ -52,6 +52,6 @@ void CategoryButton::updateArrow()
     const QString image = unfolded ? QStringLiteral(":/assets/interface/widget_down.png")
                                    : QStringLiteral(":/assets/interface/widget_right.png");
     m_arrowLabel->setStyleSheet(QStringLiteral("background:url(\"") + image
-                                + QStringLiteral("\"); background-position:center;"
-                                                 " background-repeat:no-repeat;"));
+        + QStringLiteral("\"); background-position:center;"
+                         " background-repeat:no-repeat;"));
 }

@@ -14,7 +14,10 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override { return ContentViewer::Parameters::Bool; }
+    ContentViewer::Parameters::ValueType getValueType() override
+    {
+        return ContentViewer::Parameters::Bool;
+    }
     QCheckBox *checkBox() const { return m_checkBox; }
 public slots:
     void valueChanged();

@@ -15,7 +15,10 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override { return ContentViewer::Parameters::String; }
+    ContentViewer::Parameters::ValueType getValueType() override
+    {
+        return ContentViewer::Parameters::String;
+    }
     void setLabel(QString text);
     void setAvailableValues(QStringList values);
     QComboBox *comboBox() const { return m_comboBox; }

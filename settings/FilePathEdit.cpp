@@ -46,7 +46,7 @@ void FilePathEdit::valueChanged(QString value)
 
 void FilePathEdit::selectFileButtonClicked(bool)
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Select any file..."),
-                                                      QString(), QString());
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Select any file..."), QString(), QString());
     m_lineEdit->setText(path);
 }

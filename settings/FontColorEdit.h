@@ -16,7 +16,10 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override { return ContentViewer::Parameters::Color; }
+    ContentViewer::Parameters::ValueType getValueType() override
+    {
+        return ContentViewer::Parameters::Color;
+    }
     QToolButton *button() const { return m_button; }
 signals:
     void colorChanged(QColor color);

@@ -14,7 +14,10 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override { return ContentViewer::Parameters::FontFamily; }
+    ContentViewer::Parameters::ValueType getValueType() override
+    {
+        return ContentViewer::Parameters::FontFamily;
+    }
     QComboBox *comboBox() const { return m_comboBox; }
 public slots:
     void setAvailableValues(QStringList values);

@@ -15,7 +15,10 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override { return ContentViewer::Parameters::Int; }
+    ContentViewer::Parameters::ValueType getValueType() override
+    {
+        return ContentViewer::Parameters::Int;
+    }
     void setLabel(QString text);
     QSpinBox *spinBox() const { return m_spinBox; }
 public slots:

@@ -8,7 +8,8 @@ class QLineEdit;
 class QVBoxLayout;
 class ScreenItem;
 
-// Property panel of the main window: the active item's name and the settings panel its content builds.
+// Property panel of the main window: the active item's name and the settings panel its content
+// builds.
 class SettingsEditor final : public QScrollArea
 {
     Q_OBJECT

@@ -36,12 +36,12 @@ void StyledCheckEdit::setIcons(QString checked, QString unchecked, QString unche
                                  "        background-repeat :no-repeat;"
                                  "        background-position:center;    }"
                                  "        QCheckBox::indicator::unchecked{background-image: url(")
-                  + quote + unchecked + quote
-                  + QStringLiteral(");}    QCheckBox::indicator::unchecked::hover"
-                                   "{background-image: url(")
-                  + quote + uncheckedHover + quote
-                  + QStringLiteral(");}    QCheckBox::indicator::checked{background-image: url(")
-                  + quote + checked + quote + QStringLiteral(");}"));
+        + quote + unchecked + quote
+        + QStringLiteral(");}    QCheckBox::indicator::unchecked::hover"
+                         "{background-image: url(")
+        + quote + uncheckedHover + quote
+        + QStringLiteral(");}    QCheckBox::indicator::checked{background-image: url(") + quote
+        + checked + quote + QStringLiteral(");}"));
     setFixedSize(30, 30);
 }
 

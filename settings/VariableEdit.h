@@ -11,7 +11,7 @@ class VariableEdit : public QWidget
 {
     Q_OBJECT
 public:
-    explicit VariableEdit(QWidget *parent = nullptr) : QWidget(parent) {}
+    explicit VariableEdit(QWidget *parent = nullptr) : QWidget(parent) { }
 
     virtual void setValue(QString key, QVariant value) = 0;
     virtual QString getKey() = 0;

@@ -26,12 +26,12 @@ public:
     struct Seen
     {
         QString title;
-        QString text;                 // message boxes only
+        QString text; // message boxes only
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         Qt::TextFormat format = Qt::AutoText;
-        QStringList buttons;          // message boxes only, texts without '&'
+        QStringList buttons; // message boxes only, texts without '&'
         QString defaultButton;
-        QStringList nameFilters;      // file dialogs only
+        QStringList nameFilters; // file dialogs only
         bool parentIsWindow = false;
     };
 

@@ -28,8 +28,8 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
 // Every entry of the folder, hidden ones included, sorted by name.
 inline QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 }

@@ -32,11 +32,11 @@ class AnnouncingMimeData final : public QMimeData
 {
 public:
     AnnouncingMimeData(const QString &format, const QByteArray &bytes)
-        : m_format(format)
-        , m_bytes(bytes)
-    {}
+        : m_format(format), m_bytes(bytes)
+    {
+    }
 
-    QStringList formats() const override { return {m_format}; }
+    QStringList formats() const override { return { m_format }; }
     bool hasFormat(const QString &format) const override { return format == m_format; }
 
 protected:
@@ -69,9 +69,7 @@ int read(const QString &format, int timeoutMs)
         QCoreApplication::quit();
     });
     poll.start(50);
-    QTimer::singleShot(timeoutMs, [] {
-        QCoreApplication::quit();
-    });
+    QTimer::singleShot(timeoutMs, [] { QCoreApplication::quit(); });
     QGuiApplication::exec();
     return result;
 }
@@ -91,9 +89,7 @@ int offer(const QString &format, int lifetimeMs)
         }
     });
     writeLine("offered");
-    QTimer::singleShot(lifetimeMs, [] {
-        QCoreApplication::quit();
-    });
+    QTimer::singleShot(lifetimeMs, [] { QCoreApplication::quit(); });
     return QGuiApplication::exec();
 }
 } // namespace

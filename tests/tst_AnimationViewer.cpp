@@ -1,8 +1,8 @@
+#include "ModalDialogAnswer.h"
 #include "content/AnimationViewer.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 #include "settings/FilePathEdit.h"
-#include "ModalDialogAnswer.h"
 
 #include <QFileDialog>
 #include <QHash>
@@ -10,15 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 // The colours of the test animations; frame i shows colour i on its left half and
 // colour i + 1 on its right half.
-const QVector<QColor> palette{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+const QVector<QColor> palette { Qt::red, Qt::green, Qt::blue, Qt::yellow };
 
 // GIF's variable-length LZW code stream of one frame of palette indices.
 QByteArray lzwCodes(const QVector<quint8> &indices, int minimumCodeSize)
@@ -159,7 +159,7 @@ private:
     AnimationViewer *newAnimationItem(Screen &screen, const QString &answer);
 
     QTemporaryDir m_dir;
-    QString m_wide;  // 64 x 32, three frames
+    QString m_wide; // 64 x 32, three frames
     QString m_small; // 20 x 10, two frames
 };
 
@@ -342,7 +342,8 @@ void tst_AnimationViewer::unreadableFileKeepsTheItemEmpty_data()
     QTest::newRow("not a picture") << "notes.gif" << QByteArray("these are not frames\n");
     QTest::newRow("empty file") << "empty.gif" << QByteArray("");
     QTest::newRow("header only") << "header.gif" << gif.left(firstFrame);
-    QTest::newRow("header and garbage") << "garbage.gif" << QByteArray("GIF89a") + QByteArray(200, '\xff');
+    QTest::newRow("header and garbage")
+        << "garbage.gif" << QByteArray("GIF89a") + QByteArray(200, '\xff');
     // A tiny frame on a logical screen of 324 megabytes.
     QTest::newRow("huge logical screen")
         << "huge.gif" << animatedGif(QSize(1, 1), 2, 2, QSize(9000, 9000));
@@ -423,10 +424,8 @@ void tst_AnimationViewer::recordRoundTrip()
     screen.setFixedSize(800, 400);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    const QJsonObject record{{"Type", "Animation Viewer"}, {"ScreenItemName", "Image 4"},
-                             {"Path", m_wide},             {"X", 10},
-                             {"Y", 20},                    {"W", 200},
-                             {"H", 40}};
+    const QJsonObject record { { "Type", "Animation Viewer" }, { "ScreenItemName", "Image 4" },
+        { "Path", m_wide }, { "X", 10 }, { "Y", 20 }, { "W", 200 }, { "H", 40 } };
     ScreenItem *item = screen.createItemFromJson(record);
     QVERIFY(item);
     QCOMPARE(item->geometry(), QRect(10, 20, 200, 40));
@@ -448,8 +447,8 @@ void tst_AnimationViewer::appearsOnTheCanvasPicture()
     screen.setBackgrounColor(Qt::black);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    ScreenItem *item = screen.createItemFromJson(
-        {{"Type", "Animation Viewer"}, {"Path", m_small}, {"X", 40}, {"Y", 30}, {"W", 100}, {"H", 40}});
+    ScreenItem *item = screen.createItemFromJson({ { "Type", "Animation Viewer" },
+        { "Path", m_small }, { "X", 40 }, { "Y", 30 }, { "W", 100 }, { "H", 40 } });
     QVERIFY(item);
     QTRY_COMPARE(item->content()->size(), QSize(100, 40));
     screen.goToRenderMode();
@@ -473,7 +472,7 @@ void tst_AnimationViewer::panelPathEditor()
     QStringList keys;
     for (VariableEdit *editor : animation->editors())
         keys << editor->getKey();
-    QCOMPARE(keys, QStringList({"Path", "X", "Y", "W", "H"}));
+    QCOMPARE(keys, QStringList({ "Path", "X", "Y", "W", "H" }));
     auto *path = qobject_cast<FilePathEdit *>(animation->editors().first());
     QVERIFY(path);
     {

@@ -28,16 +28,8 @@ QString readResource(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-const char *const kToggleNames[] = {"Auto",
-                                    "Bold",
-                                    "Italic",
-                                    "Underline",
-                                    "align/h/HAlignL",
-                                    "align/h/HAlignC",
-                                    "align/h/HAlignR",
-                                    "align/v/VAlignT",
-                                    "align/v/VAlignC",
-                                    "align/v/VAlignB"};
+const char *const kToggleNames[] = { "Auto", "Bold", "Italic", "Underline", "align/h/HAlignL",
+    "align/h/HAlignC", "align/h/HAlignR", "align/v/VAlignT", "align/v/VAlignC", "align/v/VAlignB" };
 
 QString togglePath(const QString &name, const char *look)
 {
@@ -73,18 +65,17 @@ void tst_Assets::picture_data()
     QTest::newRow("section open") << interface + "widget_down.png" << QSize(11, 11);
     QTest::newRow("section folded") << interface + "widget_right.png" << QSize(11, 11);
 
-    for (const char *icon : {"text", "shapes", "image", "gif"})
+    for (const char *icon : { "text", "shapes", "image", "gif" })
         QTest::newRow(icon) << interface + icon + ".png" << QSize(64, 64);
 
-    for (const char *icon :
-         {"delete", "___", "moveUp", "moveDown", "moveToTop", "movToBottom", "fullScreen",
-          "horisontalFull", "verticallFull", "alignTop", "alignVerticalCenter", "alignBottom",
-          "alignLeft", "alignHorisontalCenter", "alignRight"}) {
+    for (const char *icon : { "delete", "___", "moveUp", "moveDown", "moveToTop", "movToBottom",
+             "fullScreen", "horisontalFull", "verticallFull", "alignTop", "alignVerticalCenter",
+             "alignBottom", "alignLeft", "alignHorisontalCenter", "alignRight" }) {
         QTest::newRow(icon) << tools + icon + ".png" << QSize(19, 19);
     }
 
     for (const char *name : kToggleNames) {
-        for (const char *look : {"_checked.png", "_unchecked.png", "_unchecked_hover.png"}) {
+        for (const char *look : { "_checked.png", "_unchecked.png", "_unchecked_hover.png" }) {
             const QString path = togglePath(name, look);
             QTest::newRow(qPrintable(path.mid(33))) << path << QSize(30, 30);
         }

@@ -70,11 +70,13 @@ QLabel *titleOf(CategoryButton *header)
 QString arrowImage(CategoryButton *header)
 {
     const QString sheet = arrowOf(header)->styleSheet();
-    if (sheet == "background:url(\"" + downArrow
-                     + "\"); background-position:center; background-repeat:no-repeat;")
+    if (sheet
+        == "background:url(\"" + downArrow
+            + "\"); background-position:center; background-repeat:no-repeat;")
         return downArrow;
-    if (sheet == "background:url(\"" + rightArrow
-                     + "\"); background-position:center; background-repeat:no-repeat;")
+    if (sheet
+        == "background:url(\"" + rightArrow
+            + "\"); background-position:center; background-repeat:no-repeat;")
         return rightArrow;
     return "unexpected: " + sheet;
 }

@@ -24,35 +24,19 @@ const char *const itemsFormat = "Screen/ItemsJson";
 // parameters away from their defaults.
 QJsonObject threeItemLayout()
 {
-    QJsonObject home{{"Type", "Text"},
-                     {"ScreenItemName", "Home"},
-                     {"X", 10},
-                     {"Y", 20},
-                     {"W", 120},
-                     {"H", 40},
-                     {"Text", "<p>HOME</p>"},
-                     {"Size", "24"},
-                     {"Bold", "true"},
-                     {"Color", "#ff0800"}};
-    QJsonObject panel{{"Type", "Shape"},
-                      {"ScreenItemName", "Panel"},
-                      {"X", 200},
-                      {"Y", 100},
-                      {"W", 80},
-                      {"H", 60},
-                      {"Shape", "Ellipse"},
-                      {"Color", "#00ff7f"},
-                      {"Line Width", 3}};
-    QJsonObject clock{{"Type", "Text"},
-                      {"ScreenItemName", "Clock"},
-                      {"X", 400},
-                      {"Y", 50},
-                      {"W", 150},
-                      {"H", 70},
-                      {"Text", "<p>12:00</p>"},
-                      {"Text Type", "Game Clock"}};
-    const QJsonObject parameters{{"Width", 800}, {"Height", 400}, {"Background Color", "#000000"}};
-    return QJsonObject{{"items", QJsonArray{home, panel, clock}}, {"parameters", parameters}};
+    QJsonObject home { { "Type", "Text" }, { "ScreenItemName", "Home" }, { "X", 10 }, { "Y", 20 },
+        { "W", 120 }, { "H", 40 }, { "Text", "<p>HOME</p>" }, { "Size", "24" }, { "Bold", "true" },
+        { "Color", "#ff0800" } };
+    QJsonObject panel { { "Type", "Shape" }, { "ScreenItemName", "Panel" }, { "X", 200 },
+        { "Y", 100 }, { "W", 80 }, { "H", 60 }, { "Shape", "Ellipse" }, { "Color", "#00ff7f" },
+        { "Line Width", 3 } };
+    QJsonObject clock { { "Type", "Text" }, { "ScreenItemName", "Clock" }, { "X", 400 },
+        { "Y", 50 }, { "W", 150 }, { "H", 70 }, { "Text", "<p>12:00</p>" },
+        { "Text Type", "Game Clock" } };
+    const QJsonObject parameters { { "Width", 800 }, { "Height", 400 },
+        { "Background Color", "#000000" } };
+    return QJsonObject { { "items", QJsonArray { home, panel, clock } },
+        { "parameters", parameters } };
 }
 
 QByteArray clipboardItems()
@@ -98,9 +82,7 @@ int runInEventLoop(const std::function<void()> &code)
     QObject::connect(&start, &QTimer::timeout, code);
     QTimer safety;
     safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] {
-        QCoreApplication::exit(notQuitting);
-    });
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(notQuitting); });
     start.start(0);
     safety.start(5000);
     return QApplication::exec();
@@ -179,19 +161,19 @@ void tst_Clipboard::copyFollowsStackingOrderNotSelectionOrder()
     Fixture f;
     f.ctrlClick(f.item(2));
     f.ctrlClick(f.item(0));
-    QCOMPARE(namesOf(f.screen->selectedItems()), (QStringList{"Clock", "Home"}));
+    QCOMPARE(namesOf(f.screen->selectedItems()), (QStringList { "Clock", "Home" }));
     f.screen->setFocus();
 
     f.press(Qt::Key_C);
 
     const QByteArray payload = clipboardItems();
-    const QJsonArray expected{f.item(0)->toJson(), f.item(2)->toJson()};
+    const QJsonArray expected { f.item(0)->toJson(), f.item(2)->toJson() };
     // Indented text, byte for byte as the document writer's default form.
     QCOMPARE(payload, QJsonDocument(expected).toJson());
     QCOMPARE(QJsonDocument::fromJson(payload).array().at(0).toObject().value("ScreenItemName"),
-             QJsonValue("Home"));
+        QJsonValue("Home"));
     QCOMPARE(f.screen->allItems().size(), 3);
-    QCOMPARE(namesOf(f.screen->selectedItems()), (QStringList{"Clock", "Home"}));
+    QCOMPARE(namesOf(f.screen->selectedItems()), (QStringList { "Clock", "Home" }));
 }
 
 void tst_Clipboard::copyOrCutWithNothingSelectedKeepsClipboard_data()
@@ -219,8 +201,8 @@ void tst_Clipboard::copyOrCutWithNothingSelectedKeepsClipboard()
 void tst_Clipboard::cutThenPasteRestoresItemsSelectedButNotActive()
 {
     Fixture f;
-    const QJsonArray originals{f.item(0)->toJson(), f.item(1)->toJson()};
-    const QList<QRect> geometries{f.item(0)->geometry(), f.item(1)->geometry()};
+    const QJsonArray originals { f.item(0)->toJson(), f.item(1)->toJson() };
+    const QList<QRect> geometries { f.item(0)->geometry(), f.item(1)->geometry() };
     f.ctrlClick(f.item(1));
     f.ctrlClick(f.item(0));
     f.screen->setFocus();
@@ -228,7 +210,7 @@ void tst_Clipboard::cutThenPasteRestoresItemsSelectedButNotActive()
     f.press(Qt::Key_X);
     QVERIFY(f.screen->selectedItems().isEmpty());
     f.processDeletions();
-    QCOMPARE(namesOf(f.screen->allItems()), QStringList{"Clock"});
+    QCOMPARE(namesOf(f.screen->allItems()), QStringList { "Clock" });
     QVERIFY(f.screen->isEdited());
     QCOMPARE(QJsonDocument::fromJson(clipboardItems()).array(), originals);
 
@@ -242,7 +224,7 @@ void tst_Clipboard::cutThenPasteRestoresItemsSelectedButNotActive()
 
     f.press(Qt::Key_V);
 
-    QCOMPARE(namesOf(f.screen->allItems()), (QStringList{"Clock", "Home", "Panel"}));
+    QCOMPARE(namesOf(f.screen->allItems()), (QStringList { "Clock", "Home", "Panel" }));
     const QList<ScreenItem *> pasted = f.screen->allItems().mid(1);
     QCOMPARE(recordsOf(pasted), originals);
     QCOMPARE(pasted.at(0)->geometry(), geometries.at(0));
@@ -291,16 +273,14 @@ void tst_Clipboard::pasteSkipsRecordsOfUnknownType()
     Fixture f;
     f.ctrlClick(f.item(0));
     f.screen->setFocus();
-    const QJsonObject text{{"Type", "Text"}, {"ScreenItemName", "Kept"}, {"X", 30}, {"Y", 40}};
-    const QJsonObject shape{
-        {"Type", "Shape"}, {"ScreenItemName", "Also kept"}, {"X", 50}, {"Y", 60}};
-    const QJsonArray payload{QJsonObject{{"Type", "text"}, {"ScreenItemName", "lower case"}},
-                             text,
-                             7,
-                             QJsonObject{{"Type", "Video Viewer"}},
-                             QJsonObject{{"ScreenItemName", "no type"}},
-                             "Shape",
-                             shape};
+    const QJsonObject text { { "Type", "Text" }, { "ScreenItemName", "Kept" }, { "X", 30 },
+        { "Y", 40 } };
+    const QJsonObject shape { { "Type", "Shape" }, { "ScreenItemName", "Also kept" }, { "X", 50 },
+        { "Y", 60 } };
+    const QJsonArray payload { QJsonObject {
+                                   { "Type", "text" }, { "ScreenItemName", "lower case" } },
+        text, 7, QJsonObject { { "Type", "Video Viewer" } },
+        QJsonObject { { "ScreenItemName", "no type" } }, "Shape", shape };
     auto *data = new QMimeData;
     data->setData(itemsFormat, QJsonDocument(payload).toJson());
     QGuiApplication::clipboard()->setMimeData(data);
@@ -308,7 +288,7 @@ void tst_Clipboard::pasteSkipsRecordsOfUnknownType()
     f.press(Qt::Key_V);
 
     QCOMPARE(namesOf(f.screen->allItems()),
-             (QStringList{"Home", "Panel", "Clock", "Kept", "Also kept"}));
+        (QStringList { "Home", "Panel", "Clock", "Kept", "Also kept" }));
     QCOMPARE(f.screen->selectedItems(), f.screen->allItems().mid(3));
     QVERIFY(!f.item(0)->isSelected());
     QCOMPARE(f.item(3)->pos(), QPoint(30, 40));
@@ -413,9 +393,7 @@ void tst_Clipboard::selectAllThenDeleteEmptiesCanvasAndExitAsks()
         else
             box->close();
     });
-    const int code = runInEventLoop([&] {
-        f.press(Qt::Key_Q);
-    });
+    const int code = runInEventLoop([&] { f.press(Qt::Key_Q); });
     QVERIFY2(prompt.answered(), "Ctrl+Q showed no prompt");
     QCOMPARE(title, QString("Layout edited"));
     QCOMPARE(text, QString("Save layout file?"));
@@ -447,7 +425,7 @@ void tst_Clipboard::textFieldKeepsItsClipboardKeys()
     // The clipboard offers both an item and text, as after copying from another
     // program.
     auto *data = new QMimeData;
-    data->setData(itemsFormat, QJsonDocument(QJsonArray{f.item(1)->toJson()}).toJson());
+    data->setData(itemsFormat, QJsonDocument(QJsonArray { f.item(1)->toJson() }).toJson());
     data->setText("Item copied before");
     QGuiApplication::clipboard()->setMimeData(data);
 

@@ -28,8 +28,9 @@ public:
 
     QVector<QPair<QString, Parameters::ValueType>> getValueNameTypeDefinition() override
     {
-        return {{"Label", Parameters::String}, {"X", Parameters::Int}, {"Y", Parameters::Int},
-                {"W", Parameters::Int},        {"H", Parameters::Int}, {"Missing", Parameters::Int}};
+        return { { "Label", Parameters::String }, { "X", Parameters::Int },
+            { "Y", Parameters::Int }, { "W", Parameters::Int }, { "H", Parameters::Int },
+            { "Missing", Parameters::Int } };
     }
     void anyValueChanged() override
     {
@@ -39,7 +40,7 @@ public:
     void storeGeometry(QRect geometry) override { storeAndAnnounceGeometry(geometry); }
     QVariant getMinValue(QString) override { return {}; }
     QVariant getMaxValue(QString) override { return {}; }
-    void buildSettingsPanel(QWidget *) override {}
+    void buildSettingsPanel(QWidget *) override { }
 };
 
 QStringList definedNames(ContentViewer *content)
@@ -119,7 +120,8 @@ void tst_ContentViewer::recordPlacesFrame()
     QFETCH(QString, kind);
     ContentViewer *content = newContent(kind);
     // Numbers arrive from a document as doubles.
-    const QJsonObject record{{"Type", kind}, {"X", 10}, {"Y", 20}, {"W", 200}, {"H", 40}};
+    const QJsonObject record { { "Type", kind }, { "X", 10 }, { "Y", 20 }, { "W", 200 },
+        { "H", 40 } };
     content->fromJson(record);
 
     QCOMPARE(content->frame()->geometry(), QRect(10, 20, 200, 40));
@@ -244,7 +246,7 @@ void tst_ContentViewer::anyValueChangedRunsOncePerChange()
 void tst_ContentViewer::missingMembersLoadAsEmptyValues()
 {
     ContentViewer *content = newContent("Text");
-    content->fromJson(QJsonObject{{"Type", "Text"}, {"X", 5}, {"Y", 6}});
+    content->fromJson(QJsonObject { { "Type", "Text" }, { "X", 5 }, { "Y", 6 } });
 
     QCOMPARE(content->frame()->geometry(), QRect(5, 6, 0, 0));
     auto *text = static_cast<TextOutput *>(content);
@@ -265,8 +267,8 @@ void tst_ContentViewer::frameGeometryIsStoredAndAnnounced()
     frame->move(30, 40);
 
     QCOMPARE(contentSpy.count(), 4);
-    const QStringList keys = {"X", "Y", "W", "H"};
-    const QList<int> values = {30, 40, 100, 50};
+    const QStringList keys = { "X", "Y", "W", "H" };
+    const QList<int> values = { 30, 40, 100, 50 };
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(contentSpy.at(i).at(0).toString(), keys.at(i));
         QCOMPARE(contentSpy.at(i).at(1).userType(), int(QMetaType::Int));

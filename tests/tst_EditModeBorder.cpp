@@ -16,7 +16,7 @@ bool isGreen(const QImage &image, int x, int y)
 bool isGray(QRgb pixel)
 {
     return qAlpha(pixel) > 0 && qAbs(qRed(pixel) - 160) <= 2 && qAbs(qGreen(pixel) - 160) <= 2
-           && qAbs(qBlue(pixel) - 164) <= 2;
+        && qAbs(qBlue(pixel) - 164) <= 2;
 }
 
 bool isClear(const QImage &image, const QRect &area)
@@ -108,10 +108,10 @@ void tst_EditModeBorder::unselectedFrameHasThinDottedBorder()
     BorderFixture f;
     const QImage image = f.render();
 
-    QVERIFY(isDotted(image, QPoint(8, 0), QPoint(1, 0), 84));   // top
-    QVERIFY(isDotted(image, QPoint(8, 49), QPoint(1, 0), 84));  // bottom
-    QVERIFY(isDotted(image, QPoint(0, 6), QPoint(0, 1), 38));   // left
-    QVERIFY(isDotted(image, QPoint(99, 6), QPoint(0, 1), 38));  // right
+    QVERIFY(isDotted(image, QPoint(8, 0), QPoint(1, 0), 84)); // top
+    QVERIFY(isDotted(image, QPoint(8, 49), QPoint(1, 0), 84)); // bottom
+    QVERIFY(isDotted(image, QPoint(0, 6), QPoint(0, 1), 38)); // left
+    QVERIFY(isDotted(image, QPoint(99, 6), QPoint(0, 1), 38)); // right
     // One pixel wide: the lines on the far sides sit on the last pixel's centre and so cover
     // half of the last two; everything else inside stays clear.
     QVERIFY(isDotted(image, QPoint(98, 6), QPoint(0, 1), 38));
@@ -149,13 +149,13 @@ void tst_EditModeBorder::selectedFrameHasThickBorderAndHandles()
     QVERIFY(isDotted(image, QPoint(w - 1, 6), QPoint(0, 1), midY - 8));
     QVERIFY(isDotted(image, QPoint(8, h - 1), QPoint(1, 0), midX - 10));
 
-    const QList<QPoint> handles = {{0, 0},        {0, midY},     {0, h - 4},   {w - 4, 0},
-                                   {w - 4, midY}, {w - 4, h - 4}, {midX, 0},   {midX, h - 4}};
+    const QList<QPoint> handles = { { 0, 0 }, { 0, midY }, { 0, h - 4 }, { w - 4, 0 },
+        { w - 4, midY }, { w - 4, h - 4 }, { midX, 0 }, { midX, h - 4 } };
     for (const QPoint &corner : handles) {
         for (int dy = 0; dy < 4; ++dy) {
             for (int dx = 0; dx < 4; ++dx)
                 QVERIFY2(isGreen(image, corner.x() + dx, corner.y() + dy),
-                         qPrintable(QStringLiteral("handle at %1,%2").arg(corner.x()).arg(corner.y())));
+                    qPrintable(QStringLiteral("handle at %1,%2").arg(corner.x()).arg(corner.y())));
         }
     }
     QCOMPARE(countGreen(image), 8 * 16);
@@ -202,7 +202,7 @@ void tst_EditModeBorder::clicksReachTheFrame()
     struct PressCounter : QObject
     {
         int *count;
-        explicit PressCounter(int *c) : count(c) {}
+        explicit PressCounter(int *c) : count(c) { }
         bool eventFilter(QObject *, QEvent *event) override
         {
             if (event->type() == QEvent::MouseButtonPress)
@@ -211,11 +211,11 @@ void tst_EditModeBorder::clicksReachTheFrame()
         }
     } counter(&presses);
     f.item->installEventFilter(&counter);
-    const QList<QPoint> points = {{1, 1}, {49, 1}, {50, 0}, {98, 25}, {50, 25}};
+    const QList<QPoint> points = { { 1, 1 }, { 49, 1 }, { 50, 0 }, { 98, 25 }, { 50, 25 } };
     for (const QPoint &p : points) {
         QVERIFY(f.item->childAt(p) != f.border);
-        QTest::mouseClick(f.screen.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          f.item->mapTo(&f.screen, p));
+        QTest::mouseClick(
+            f.screen.windowHandle(), Qt::LeftButton, Qt::NoModifier, f.item->mapTo(&f.screen, p));
     }
     QCOMPARE(presses, points.size());
     f.item->removeEventFilter(&counter);

@@ -15,9 +15,9 @@
 #include <QtTest>
 
 namespace {
+using TestFiles::entriesOf;
 using TestFiles::readFile;
 using TestFiles::writeFile;
-using TestFiles::entriesOf;
 
 const QColor background("#102030");
 const QColor red(255, 0, 0);
@@ -40,22 +40,20 @@ QJsonObject withGeometry(QJsonObject record, const QString &name, const QRect &r
 
 QJsonObject document(const QSize &size)
 {
-    const QJsonObject shape{{"Type", "Shape"}, {"Shape", "Rectangle"}, {"Align", "Center"},
-                            {"Opacity", 100},  {"Fill", true},         {"Color", "#ff0000"},
-                            {"Border", false}, {"Line Width", 1},      {"Border Color", "#ffffff"}};
+    const QJsonObject shape { { "Type", "Shape" }, { "Shape", "Rectangle" }, { "Align", "Center" },
+        { "Opacity", 100 }, { "Fill", true }, { "Color", "#ff0000" }, { "Border", false },
+        { "Line Width", 1 }, { "Border Color", "#ffffff" } };
     // A text item's own record, with a size at which its letters are plain to see.
     Screen scratch;
     scratch.newItem("Text");
     QJsonObject text = scratch.allItems().first()->toJson();
     text["Size"] = 18;
-    const QJsonArray items{withGeometry(shape, "Shape A", selectedShape),
-                           withGeometry(shape, "Shape B", plainShape),
-                           withGeometry(text, "Text A", selectedText),
-                           withGeometry(text, "Text B", plainText)};
-    const QJsonObject parameters{{"Width", size.width()},
-                                 {"Height", size.height()},
-                                 {"Background Color", background.name()}};
-    return {{"items", items}, {"parameters", parameters}};
+    const QJsonArray items { withGeometry(shape, "Shape A", selectedShape),
+        withGeometry(shape, "Shape B", plainShape), withGeometry(text, "Text A", selectedText),
+        withGeometry(text, "Text B", plainText) };
+    const QJsonObject parameters { { "Width", size.width() }, { "Height", size.height() },
+        { "Background Color", background.name() } };
+    return { { "items", items }, { "parameters", parameters } };
 }
 
 // The canvas as the user sees it while editing, one pixel per canvas pixel.
@@ -115,7 +113,7 @@ struct Fixture
     // Export through the menu, answering the file dialog with the path.
     DialogScript::Seen exportTo(const QString &path, QList<DialogScript::Answer> more = {})
     {
-        QList<DialogScript::Answer> answers{DialogScript::fileName(path)};
+        QList<DialogScript::Answer> answers { DialogScript::fileName(path) };
         answers << more;
         DialogScript dialogs(answers, &window);
         exportAction(window)->trigger();
@@ -179,10 +177,10 @@ void tst_Export::pictureShowsWhatTheDisplayShows()
 
     const DialogScript::Seen dialog = f.exportTo(f.path(name));
     QCOMPARE(dialog.title, QString("Export"));
-    QCOMPARE(dialog.nameFilters, QStringList{"Image file (*.png *.jpg *.jpeg *.bmp)"});
+    QCOMPARE(dialog.nameFilters, QStringList { "Image file (*.png *.jpg *.jpeg *.bmp)" });
     QVERIFY(dialog.parentIsWindow);
     QCOMPARE(f.seen.size(), 1);
-    QCOMPARE(entriesOf(f.dir.path()), QStringList{name});
+    QCOMPARE(entriesOf(f.dir.path()), QStringList { name });
 
     QImageReader reader(f.path(name));
     QCOMPARE(reader.format(), format);
@@ -204,14 +202,14 @@ void tst_Export::pictureShowsWhatTheDisplayShows()
         // Background and shapes exactly: no grid point, border or handle anywhere.
         QImage outsideTexts = picture;
         QPainter mask(&outsideTexts);
-        for (const QRect &text : {selectedText, plainText})
+        for (const QRect &text : { selectedText, plainText })
             mask.drawImage(text.topLeft(), expected.copy(text));
         mask.end();
         QCOMPARE(outsideTexts, expected);
     } else {
         auto near = [](const QColor &a, const QColor &b) {
             return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24
-                   && qAbs(a.blue() - b.blue()) < 24;
+                && qAbs(a.blue() - b.blue()) < 24;
         };
         QVERIFY(near(picture.pixelColor(selectedShape.center()), red));
         QVERIFY(near(picture.pixelColor(plainShape.center()), red));
@@ -231,8 +229,8 @@ void tst_Export::pictureShowsWhatTheDisplayShows()
 void tst_Export::failedExportIsReported_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("fileError");   // the reason is the file system's, not the format's
-    QTest::addColumn<bool>("exists");      // the dialog asks before it replaces the file
+    QTest::addColumn<bool>("fileError"); // the reason is the file system's, not the format's
+    QTest::addColumn<bool>("exists"); // the dialog asks before it replaces the file
     QTest::newRow("unknown suffix") << "x.foo" << false << false;
     QTest::newRow("no suffix") << "picture" << false << false;
     QTest::newRow("markup in the name, no writer") << "<b>x</b>.gif" << false << false;
@@ -284,7 +282,7 @@ void tst_Export::cancelledExportWritesNothing()
     capturedDebugLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureDebugLine);
     {
-        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        DialogScript dialogs({ DialogScript::reject() }, &f.window);
         exportAction(f.window)->trigger();
         f.seen = dialogs.seen();
     }
@@ -305,10 +303,11 @@ void tst_Export::textThatDoesNotFitShowsNoScrollBar()
     QJsonObject text = scratch.allItems().first()->toJson();
     text["Size"] = 40;
     text["Color"] = background.name();
-    const QJsonObject parameters{{"Width", 200}, {"Height", 100},
-                                 {"Background Color", background.name()}};
-    f.screen->fromJson({{"items", QJsonArray{withGeometry(text, "Clock", QRect(10, 10, 60, 30))}},
-                        {"parameters", parameters}});
+    const QJsonObject parameters { { "Width", 200 }, { "Height", 100 },
+        { "Background Color", background.name() } };
+    f.screen->fromJson(
+        { { "items", QJsonArray { withGeometry(text, "Clock", QRect(10, 10, 60, 30)) } },
+            { "parameters", parameters } });
 
     f.exportTo(f.path("clock.png"));
     const QImage picture = QImage(f.path("clock.png")).convertToFormat(QImage::Format_RGB32);

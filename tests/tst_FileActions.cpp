@@ -17,9 +17,9 @@
 #include <sys/resource.h>
 
 namespace {
+using TestFiles::entriesOf;
 using TestFiles::readFile;
 using TestFiles::writeFile;
-using TestFiles::entriesOf;
 
 const QString emptyLayout = ":/assets/resources/empty.lay";
 
@@ -30,20 +30,21 @@ QByteArray documentText(const Screen &canvas)
 
 QJsonObject shapeRecord(const QString &name, int x, int y)
 {
-    return {{"Type", "Shape"}, {"ScreenItemName", name}, {"X", x}, {"Y", y}, {"W", 60}, {"H", 30}};
+    return { { "Type", "Shape" }, { "ScreenItemName", name }, { "X", x }, { "Y", y }, { "W", 60 },
+        { "H", 30 } };
 }
 
 QByteArray layoutText(const QJsonArray &items, int width = 800, int height = 400)
 {
-    const QJsonObject parameters{
-        {"Width", width}, {"Height", height}, {"Background Color", "#102030"}};
-    return QJsonDocument(QJsonObject{{"items", items}, {"parameters", parameters}}).toJson();
+    const QJsonObject parameters { { "Width", width }, { "Height", height },
+        { "Background Color", "#102030" } };
+    return QJsonDocument(QJsonObject { { "items", items }, { "parameters", parameters } }).toJson();
 }
 
 // The layout that the fixture opens.
 QByteArray twoShapes()
 {
-    return layoutText({shapeRecord("Left", 10, 10), shapeRecord("Right", 200, 10)});
+    return layoutText({ shapeRecord("Left", 10, 10), shapeRecord("Right", 200, 10) });
 }
 
 QJsonArray savedItems(const QString &path)
@@ -89,7 +90,7 @@ struct DebugCapture
 // reaches the limit is short and the next one fails.
 struct FileSizeLimit
 {
-    rlimit previous{};
+    rlimit previous {};
     void (*previousHandler)(int) = nullptr;
     explicit FileSizeLimit(rlim_t bytes)
     {
@@ -181,14 +182,14 @@ void tst_FileActions::saveAsksForPathOnceThenWritesSilently()
     // The path is used as the dialog returns it: no suffix is added.
     const QString path = f.path("scoreboard");
     {
-        DialogScript dialogs({DialogScript::fileName(path)}, &f.window);
+        DialogScript dialogs({ DialogScript::fileName(path) }, &f.window);
         f.press(Qt::Key_S);
-        QCOMPARE(dialogs.titles(), QStringList{"Input lay file path"});
-        QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList{"Lay file (*.lay)"});
+        QCOMPARE(dialogs.titles(), QStringList { "Input lay file path" });
+        QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList { "Lay file (*.lay)" });
         QVERIFY(dialogs.seen().at(0).parentIsWindow);
     }
     QCOMPARE(readFile(path), documentText(*f.screen));
-    QCOMPARE(entriesOf(f.dir.path()), QStringList{"scoreboard"});
+    QCOMPARE(entriesOf(f.dir.path()), QStringList { "scoreboard" });
     QCOMPARE(f.window.filePath(), path);
     // Saving leaves the edited flag alone.
     QVERIFY(f.screen->isEdited());
@@ -213,19 +214,19 @@ void tst_FileActions::saveAsAlwaysAsksAndMovesToTheNewFile()
 
     // Cancelled: nothing is written anywhere.
     {
-        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        DialogScript dialogs({ DialogScript::reject() }, &f.window);
         f.press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(dialogs.titles(), QStringList{"Input lay file path"});
+        QCOMPARE(dialogs.titles(), QStringList { "Input lay file path" });
     }
-    QCOMPARE(entriesOf(f.dir.path()), QStringList{"first.lay"});
+    QCOMPARE(entriesOf(f.dir.path()), QStringList { "first.lay" });
     QCOMPARE(f.window.filePath(), first);
 
     const QString second = f.path("second.lay");
     {
-        DialogScript dialogs({DialogScript::fileName(second)}, &f.window);
+        DialogScript dialogs({ DialogScript::fileName(second) }, &f.window);
         f.press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(dialogs.titles(), QStringList{"Input lay file path"});
-        QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList{"Lay file (*.lay)"});
+        QCOMPARE(dialogs.titles(), QStringList { "Input lay file path" });
+        QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList { "Lay file (*.lay)" });
     }
     QCOMPARE(readFile(second), documentText(*f.screen));
     QCOMPARE(readFile(first), firstBytes);
@@ -254,12 +255,12 @@ void tst_FileActions::newGivesEmptyLayoutAndSaveAsksAgain()
     // Save never writes into the program's own resources: it asks.
     f.screen->newItem("Shape");
     {
-        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        DialogScript dialogs({ DialogScript::reject() }, &f.window);
         f.press(Qt::Key_S);
-        QCOMPARE(dialogs.titles(), QStringList{"Input lay file path"});
+        QCOMPARE(dialogs.titles(), QStringList { "Input lay file path" });
     }
     QCOMPARE(readFile(first), firstBytes);
-    QCOMPARE(entriesOf(f.dir.path()), QStringList{"first.lay"});
+    QCOMPARE(entriesOf(f.dir.path()), QStringList { "first.lay" });
     QCOMPARE(f.window.filePath(), emptyLayout);
     QCOMPARE(f.screen->allItems().size(), 1);
 }
@@ -272,15 +273,15 @@ void tst_FileActions::newWithEditedLayoutAsks_data()
     QTest::addColumn<bool>("replaced");
     const QString prompt = "Layout edited";
     const QString save = "Input lay file path";
-    QTest::newRow("Yes, saved") << "Yes, saved" << QStringList{prompt, save} << true << true;
+    QTest::newRow("Yes, saved") << "Yes, saved" << QStringList { prompt, save } << true << true;
     // The edited layout stays whenever it was not written.
     QTest::newRow("Yes, dialog cancelled")
-        << "Yes, cancelled" << QStringList{prompt, save} << false << false;
+        << "Yes, cancelled" << QStringList { prompt, save } << false << false;
     QTest::newRow("Yes, save fails")
-        << "Yes, fails" << QStringList{prompt, save, "Error"} << false << false;
-    QTest::newRow("No") << "No" << QStringList{prompt} << false << true;
-    QTest::newRow("Cancel") << "Cancel" << QStringList{prompt} << false << false;
-    QTest::newRow("Escape") << "Escape" << QStringList{prompt} << false << false;
+        << "Yes, fails" << QStringList { prompt, save, "Error" } << false << false;
+    QTest::newRow("No") << "No" << QStringList { prompt } << false << true;
+    QTest::newRow("Cancel") << "Cancel" << QStringList { prompt } << false << false;
+    QTest::newRow("Escape") << "Escape" << QStringList { prompt } << false << false;
 }
 
 void tst_FileActions::newWithEditedLayoutAsks()
@@ -322,7 +323,7 @@ void tst_FileActions::newWithEditedLayoutAsks()
     QCOMPARE(prompt.icon, QMessageBox::Warning);
     QStringList buttons = prompt.buttons;
     buttons.sort();
-    QCOMPARE(buttons, QStringList({"Cancel", "No", "Yes"}));
+    QCOMPARE(buttons, QStringList({ "Cancel", "No", "Yes" }));
     QCOMPARE(prompt.defaultButton, QString("Yes"));
     QVERIFY(prompt.parentIsWindow);
 
@@ -345,21 +346,21 @@ void tst_FileActions::openThenCancelKeepsFirstFile()
     const QString first = f.path("first.lay");
     QVERIFY(writeFile(first, twoShapes()));
     {
-        DialogScript dialogs({DialogScript::fileName(first)}, &f.window);
+        DialogScript dialogs({ DialogScript::fileName(first) }, &f.window);
         f.press(Qt::Key_O);
-        QCOMPARE(dialogs.titles(), QStringList{"Select lay file"});
-        QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList{"Lay file (*.lay)"});
+        QCOMPARE(dialogs.titles(), QStringList { "Select lay file" });
+        QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList { "Lay file (*.lay)" });
         QVERIFY(dialogs.seen().at(0).parentIsWindow);
     }
-    QCOMPARE(itemNames(*f.screen), QStringList({"Left", "Right"}));
+    QCOMPARE(itemNames(*f.screen), QStringList({ "Left", "Right" }));
     QCOMPARE(f.window.filePath(), first);
 
     {
-        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        DialogScript dialogs({ DialogScript::reject() }, &f.window);
         f.press(Qt::Key_O);
-        QCOMPARE(dialogs.titles(), QStringList{"Select lay file"});
+        QCOMPARE(dialogs.titles(), QStringList { "Select lay file" });
     }
-    QCOMPARE(itemNames(*f.screen), QStringList({"Left", "Right"}));
+    QCOMPARE(itemNames(*f.screen), QStringList({ "Left", "Right" }));
     QCOMPARE(f.window.filePath(), first);
 
     f.screen->allItems().first()->setValue("X", 300);
@@ -371,22 +372,22 @@ void tst_FileActions::openThenCancelKeepsFirstFile()
     const QJsonArray saved = savedItems(first);
     QCOMPARE(saved.size(), 2);
     QCOMPARE(saved.at(0).toObject().value("X").toInt(), 300);
-    QCOMPARE(entriesOf(f.dir.path()), QStringList{"first.lay"});
+    QCOMPARE(entriesOf(f.dir.path()), QStringList { "first.lay" });
 }
 
 void tst_FileActions::openReplacesEditedLayoutWithoutAsking()
 {
     Fixture f;
     const QString path = f.path("wide.lay");
-    QVERIFY(writeFile(path, layoutText({shapeRecord("Only", 5, 5)}, 1024, 256)));
+    QVERIFY(writeFile(path, layoutText({ shapeRecord("Only", 5, 5) }, 1024, 256)));
     for (int i = 0; i < 3; ++i)
         f.screen->newItem("Text");
     QVERIFY(f.screen->isEdited());
 
-    DialogScript dialogs({DialogScript::fileName(path)}, &f.window);
+    DialogScript dialogs({ DialogScript::fileName(path) }, &f.window);
     f.press(Qt::Key_O);
-    QCOMPARE(dialogs.titles(), QStringList{"Select lay file"});
-    QCOMPARE(itemNames(*f.screen), QStringList{"Only"});
+    QCOMPARE(dialogs.titles(), QStringList { "Select lay file" });
+    QCOMPARE(itemNames(*f.screen), QStringList { "Only" });
     QCOMPARE(f.screen->size(), QSize(1024, 256));
     QCOMPARE(f.screen->backgroundColor(), QColor("#102030"));
     // The screen settings show the opened layout.
@@ -413,9 +414,10 @@ void tst_FileActions::unwritablePathShowsErrorAndKeepsPath()
     const QByteArray edited = documentText(*f.screen);
 
     DialogScript dialogs(
-        {DialogScript::fileName(f.path(target)), DialogScript::press(QMessageBox::Ok)}, &f.window);
+        { DialogScript::fileName(f.path(target)), DialogScript::press(QMessageBox::Ok) },
+        &f.window);
     f.press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(dialogs.titles(), QStringList({"Input lay file path", "Error"}));
+    QCOMPARE(dialogs.titles(), QStringList({ "Input lay file path", "Error" }));
     const DialogScript::Seen &error = dialogs.seen().at(1);
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.text, writeErrorOf(f.path(target)));
@@ -426,7 +428,7 @@ void tst_FileActions::unwritablePathShowsErrorAndKeepsPath()
     QCOMPARE(f.window.filePath(), first);
     QCOMPARE(readFile(first), firstBytes);
     QCOMPARE(readFile(f.path("file.txt")), QByteArray("a file, not a folder\n"));
-    QCOMPARE(entriesOf(f.dir.path()), QStringList({"file.txt", "first.lay"}));
+    QCOMPARE(entriesOf(f.dir.path()), QStringList({ "file.txt", "first.lay" }));
     QCOMPARE(documentText(*f.screen), edited);
     QVERIFY(f.screen->isEdited());
 }
@@ -450,17 +452,17 @@ void tst_FileActions::failedWriteKeepsPreviousFile()
         f.screen->newItem("Shape");
     QVERIFY(documentText(*f.screen).size() > 2048);
 
-    DialogScript dialogs({DialogScript::press(QMessageBox::Ok)}, &f.window);
+    DialogScript dialogs({ DialogScript::press(QMessageBox::Ok) }, &f.window);
     {
         FileSizeLimit limit(1024);
         f.press(Qt::Key_S);
     }
-    QCOMPARE(dialogs.titles(), QStringList{"Error"});
+    QCOMPARE(dialogs.titles(), QStringList { "Error" });
     QVERIFY(!dialogs.seen().at(0).text.isEmpty());
     QCOMPARE(dialogs.seen().at(0).format, Qt::PlainText);
     QCOMPARE(readFile(first), firstBytes);
     // No half-written file is left beside it.
-    QCOMPARE(entriesOf(f.dir.path()), QStringList{"first.lay"});
+    QCOMPARE(entriesOf(f.dir.path()), QStringList { "first.lay" });
     QCOMPARE(f.window.filePath(), first);
 
     // With room on the disk again, the same Save succeeds.
@@ -470,16 +472,17 @@ void tst_FileActions::failedWriteKeepsPreviousFile()
 
 void tst_FileActions::badFilesShowMessageOrLoadPartially_data()
 {
-    QTest::addColumn<QString>("kind");         // "file", "folder" or "missing"
+    QTest::addColumn<QString>("kind"); // "file", "folder" or "missing"
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("rejected");
-    QTest::addColumn<int>("items");            // loaded items when not rejected
-    QTest::addColumn<QSize>("size");           // canvas size when not rejected
+    QTest::addColumn<int>("items"); // loaded items when not rejected
+    QTest::addColumn<QSize>("size"); // canvas size when not rejected
 
-    const QByteArray valid = layoutText({shapeRecord("A", 1, 1), shapeRecord("B", 2, 2)});
+    const QByteArray valid = layoutText({ shapeRecord("A", 1, 1), shapeRecord("B", 2, 2) });
     // Tens of megabytes in one record of a type that no item has.
-    QJsonObject huge{{"Type", "Video Viewer"}, {"Data", QString(30 * 1024 * 1024, QChar('x'))}};
-    const QByteArray large = layoutText({shapeRecord("A", 1, 1), huge});
+    QJsonObject huge { { "Type", "Video Viewer" },
+        { "Data", QString(30 * 1024 * 1024, QChar('x')) } };
+    const QByteArray large = layoutText({ shapeRecord("A", 1, 1), huge });
 
     QTest::newRow("empty") << "file" << QByteArray() << true << 0 << QSize();
     QTest::newRow("Latin-1 text, not UTF-8")
@@ -488,8 +491,8 @@ void tst_FileActions::badFilesShowMessageOrLoadPartially_data()
         << true << 0 << QSize();
     QTest::newRow("UTF-16 with byte-order mark")
         << "file" << QByteArray("\xff\xfe{\0}\0", 6) << true << 0 << QSize();
-    QTest::newRow("not JSON")
-        << "file" << QByteArray("Width=800\nHeight=400\n") << true << 0 << QSize();
+    QTest::newRow("not JSON") << "file" << QByteArray("Width=800\nHeight=400\n") << true << 0
+                              << QSize();
     QTest::newRow("truncated") << "file" << valid.left(valid.size() / 2) << true << 0 << QSize();
     QTest::newRow("deeply nested") << "file" << QByteArray(100000, '[') << true << 0 << QSize();
     QTest::newRow("very large, truncated")
@@ -541,11 +544,11 @@ void tst_FileActions::badFilesShowMessageOrLoadPartially()
     }
     QCOMPARE(expected.isEmpty(), !rejected);
 
-    DialogScript dialogs({DialogScript::press(QMessageBox::Ok)}, &f.window);
+    DialogScript dialogs({ DialogScript::press(QMessageBox::Ok) }, &f.window);
     f.window.openFile(path);
 
     if (rejected) {
-        QCOMPARE(dialogs.titles(), QStringList{"Error!"});
+        QCOMPARE(dialogs.titles(), QStringList { "Error!" });
         QCOMPARE(dialogs.seen().at(0).text, expected);
         QCOMPARE(dialogs.seen().at(0).icon, QMessageBox::Critical);
         QCOMPARE(dialogs.seen().at(0).format, Qt::PlainText);
@@ -569,12 +572,12 @@ void tst_FileActions::fileActionsWriteTheirDebugLines()
     DebugCapture capture;
     auto count = [](const QString &line) { return capturedDebugLines.count(line); };
     {
-        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        DialogScript dialogs({ DialogScript::reject() }, &f.window);
         f.press(Qt::Key_O);
     }
     QCOMPARE(count("openActionTriggered"), 1);
     {
-        DialogScript dialogs({DialogScript::reject()}, &f.window);
+        DialogScript dialogs({ DialogScript::reject() }, &f.window);
         f.press(Qt::Key_S);
     }
     QCOMPARE(count("saveFile"), 1);

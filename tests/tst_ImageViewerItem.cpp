@@ -1,9 +1,9 @@
+#include "ModalDialogAnswer.h"
 #include "content/ImageViewerItem.h"
 #include "content/PictureReader.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 #include "settings/FilePathEdit.h"
-#include "ModalDialogAnswer.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -50,8 +50,9 @@ bool isBlank(const QImage &image)
 // Equal but for what lossy compression changes.
 bool isNear(const QColor &actual, const QColor &expected)
 {
-    return qAbs(actual.red() - expected.red()) <= 12 && qAbs(actual.green() - expected.green()) <= 12
-           && qAbs(actual.blue() - expected.blue()) <= 12 && actual.alpha() == 255;
+    return qAbs(actual.red() - expected.red()) <= 12
+        && qAbs(actual.green() - expected.green()) <= 12
+        && qAbs(actual.blue() - expected.blue()) <= 12 && actual.alpha() == 255;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -85,9 +86,9 @@ private:
     ImageViewerItem *newImageItem(Screen &screen, const QString &answer);
 
     QTemporaryDir m_dir;
-    QString m_small;  // 50 x 20
-    QString m_large;  // 1000 x 600
-    QString m_other;  // 30 x 60, BMP
+    QString m_small; // 50 x 20
+    QString m_large; // 1000 x 600
+    QString m_other; // 30 x 60, BMP
 };
 
 void tst_ImageViewerItem::initTestCase()
@@ -282,7 +283,8 @@ void tst_ImageViewerItem::decodeLimit()
     // A GIF is decoded onto its logical screen, whatever the size of its one pixel.
     const QString gif = m_dir.filePath("huge-screen.gif");
     QByteArray bytes("GIF89a\x28\x23\x28\x23\x80\x00\x00\xff\x00\x00\x00\x00\x00"
-                     "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b", 35);
+                     "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+        35);
     writeFile(gif, bytes);
     QCOMPARE(QImageReader(gif).size(), QSize(1, 1));
     image->setValue("Path", gif);
@@ -307,7 +309,8 @@ void tst_ImageViewerItem::itemsShareOneDecodedFile()
     const qint64 bytes = QFileInfo(path).size();
     Screen screen;
     screen.setFixedSize(800, 400);
-    const QJsonObject record{{"Type", "Image Viewer"}, {"Path", path}, {"X", 0}, {"Y", 0}, {"W", 40}, {"H", 40}};
+    const QJsonObject record { { "Type", "Image Viewer" }, { "Path", path }, { "X", 0 }, { "Y", 0 },
+        { "W", 40 }, { "H", 40 } };
     auto *first = qobject_cast<ImageViewerItem *>(screen.createItemFromJson(record)->content());
     auto *second = qobject_cast<ImageViewerItem *>(screen.createItemFromJson(record)->content());
     QVERIFY(first && second);
@@ -321,7 +324,8 @@ void tst_ImageViewerItem::itemsShareOneDecodedFile()
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(
+            QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
     }
     auto *third = qobject_cast<ImageViewerItem *>(screen.createItemFromJson(record)->content());
     QCOMPARE(third->image().pixelColor(0, 0), QColor(Qt::green));
@@ -343,10 +347,8 @@ void tst_ImageViewerItem::recordRoundTrip()
 {
     Screen screen;
     screen.setFixedSize(800, 400);
-    const QJsonObject record{{"Type", "Image Viewer"}, {"ScreenItemName", "Image 3"},
-                             {"Path", m_small},        {"X", 10},
-                             {"Y", 20},                {"W", 200},
-                             {"H", 40}};
+    const QJsonObject record { { "Type", "Image Viewer" }, { "ScreenItemName", "Image 3" },
+        { "Path", m_small }, { "X", 10 }, { "Y", 20 }, { "W", 200 }, { "H", 40 } };
     ScreenItem *item = screen.createItemFromJson(record);
     QVERIFY(item);
     // The stored size wins over the natural size that loading the path sets.
@@ -370,8 +372,8 @@ void tst_ImageViewerItem::documentWithAMissingPicture()
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     const QString gone = m_dir.filePath("moved-away.png");
-    ScreenItem *item = screen.createItemFromJson(
-        {{"Type", "Image Viewer"}, {"Path", gone}, {"X", 5}, {"Y", 6}, {"W", 70}, {"H", 30}});
+    ScreenItem *item = screen.createItemFromJson({ { "Type", "Image Viewer" }, { "Path", gone },
+        { "X", 5 }, { "Y", 6 }, { "W", 70 }, { "H", 30 } });
     QVERIFY(item);
     QCOMPARE(item->geometry(), QRect(5, 6, 70, 30));
     QTRY_COMPARE(item->content()->size(), QSize(70, 30));
@@ -385,8 +387,8 @@ void tst_ImageViewerItem::appearsOnTheCanvasPicture()
     screen.setFixedSize(300, 200);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    ScreenItem *item = screen.createItemFromJson(
-        {{"Type", "Image Viewer"}, {"Path", m_small}, {"X", 40}, {"Y", 30}, {"W", 100}, {"H", 40}});
+    ScreenItem *item = screen.createItemFromJson({ { "Type", "Image Viewer" }, { "Path", m_small },
+        { "X", 40 }, { "Y", 30 }, { "W", 100 }, { "H", 40 } });
     QVERIFY(item);
     QTRY_COMPARE(item->content()->size(), QSize(100, 40));
     screen.goToRenderMode();
@@ -409,7 +411,7 @@ void tst_ImageViewerItem::panelPathEditorLoadsPictures()
     QStringList keys;
     for (VariableEdit *editor : image->editors())
         keys << editor->getKey();
-    QCOMPARE(keys, QStringList({"Path", "X", "Y", "W", "H"}));
+    QCOMPARE(keys, QStringList({ "Path", "X", "Y", "W", "H" }));
     auto *path = qobject_cast<FilePathEdit *>(image->editors().first());
     QVERIFY(path);
     auto *tree = panel.findChild<QTreeWidget *>();

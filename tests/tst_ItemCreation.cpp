@@ -104,13 +104,13 @@ void tst_ItemCreation::typePanelNamesPlacesAndActivates()
         names << item->getMyName();
         QVERIFY(qobject_cast<TextOutput *>(item->content()));
         QCOMPARE(item->geometry(), QRect(0, 0, 100, 50));
-        QCOMPARE(m_canvas->selectedItems(), QList<ScreenItem *>{item});
+        QCOMPARE(m_canvas->selectedItems(), QList<ScreenItem *> { item });
         QVERIFY(item->isSelected());
         QCOMPARE(shown.last().at(0).value<ScreenItem *>(), item);
         for (ScreenItem *other : m_canvas->allItems())
             QCOMPARE(other->isSelected(), other == item);
     }
-    QCOMPARE(names, (QStringList{"Text 0", "Text 1", "Text 2"}));
+    QCOMPARE(names, (QStringList { "Text 0", "Text 1", "Text 2" }));
 
     m_canvas->newItem("Shape");
     QCOMPARE(m_canvas->allItems().last()->getMyName(), QStringLiteral("Shape 0"));
@@ -135,7 +135,7 @@ void tst_ItemCreation::imageAndAnimationShareOneCounter()
     QVERIFY(qobject_cast<AnimationViewer *>(items.at(1)->content()));
     // A cancelled file dialog leaves the item in place.
     QCOMPARE(items.at(1)->geometry(), QRect(0, 0, 100, 50));
-    QCOMPARE(m_canvas->selectedItems(), QList<ScreenItem *>{items.at(2)});
+    QCOMPARE(m_canvas->selectedItems(), QList<ScreenItem *> { items.at(2) });
 }
 
 void tst_ItemCreation::countersRestartAfterLoading()
@@ -153,7 +153,7 @@ void tst_ItemCreation::countersRestartAfterLoading()
     QStringList names;
     for (ScreenItem *item : m_canvas->allItems())
         names << item->getMyName();
-    QCOMPARE(names, (QStringList{"Text 0", "Text 1", "Shape 0", "Text 0", "Shape 0"}));
+    QCOMPARE(names, (QStringList { "Text 0", "Text 1", "Shape 0", "Text 0", "Shape 0" }));
 }
 
 void tst_ItemCreation::unknownTypeCreatesNothing_data()
@@ -174,7 +174,7 @@ void tst_ItemCreation::unknownTypeCreatesNothing()
     QVERIFY(m_canvas->allItems().isEmpty());
     QVERIFY(m_canvas->isEdited()); // the slot marks the layout edited all the same
 
-    QCOMPARE(m_canvas->createItemFromJson(QJsonObject{{"Type", type}, {"X", 5}}), nullptr);
+    QCOMPARE(m_canvas->createItemFromJson(QJsonObject { { "Type", type }, { "X", 5 } }), nullptr);
     QVERIFY(dragAndDrop(m_canvas, "screen/screenItem", type.toUtf8(), QPointF(10, 10)));
     QVERIFY(m_canvas->allItems().isEmpty());
     QVERIFY(screenItemChildren(m_canvas).isEmpty());
@@ -183,15 +183,15 @@ void tst_ItemCreation::unknownTypeCreatesNothing()
 void tst_ItemCreation::factoryNeitherNamesNorSelects()
 {
     QSignalSpy shown(m_canvas, &Screen::showSettingsFor);
-    ScreenItem *item = m_canvas->createItemFromJson(
-        QJsonObject{{"Type", "Text"}, {"ScreenItemName", "Clock"}, {"X", 40}, {"W", 120}});
+    ScreenItem *item = m_canvas->createItemFromJson(QJsonObject {
+        { "Type", "Text" }, { "ScreenItemName", "Clock" }, { "X", 40 }, { "W", 120 } });
     QVERIFY(item);
     QCOMPARE(item->getMyName(), QStringLiteral("Clock"));
     QCOMPARE(item->geometry(), QRect(40, 0, 120, 0));
     QVERIFY(!item->isSelected());
     QVERIFY(m_canvas->selectedItems().isEmpty());
     QCOMPARE(shown.count(), 0);
-    QCOMPARE(m_canvas->allItems(), QList<ScreenItem *>{item});
+    QCOMPARE(m_canvas->allItems(), QList<ScreenItem *> { item });
 
     m_canvas->newItem("Text");
     QCOMPARE(m_canvas->allItems().last()->getMyName(), QStringLiteral("Text 0"));

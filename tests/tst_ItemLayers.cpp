@@ -125,12 +125,13 @@ void tst_ItemLayers::cleanup()
 bool tst_ItemLayers::loadThreeItems()
 {
     QJsonArray records;
-    for (const char *name : {"A", "B", "C"})
-        records.append(QJsonObject{{"Type", "Text"}, {"ScreenItemName", name}});
-    m_screen->fromJson(QJsonObject{
-        {"items", records},
-        {"parameters", QJsonObject{{"Width", 800}, {"Height", 400}, {"Background Color", "#000000"}}}});
-    return names(m_screen->allItems()) == QStringList({"A", "B", "C"}) && !m_screen->isEdited();
+    for (const char *name : { "A", "B", "C" })
+        records.append(QJsonObject { { "Type", "Text" }, { "ScreenItemName", name } });
+    m_screen->fromJson(QJsonObject { { "items", records },
+        { "parameters",
+            QJsonObject {
+                { "Width", 800 }, { "Height", 400 }, { "Background Color", "#000000" } } } });
+    return names(m_screen->allItems()) == QStringList({ "A", "B", "C" }) && !m_screen->isEdited();
 }
 
 void tst_ItemLayers::upAndDownAtTheEndsChangeNothing()
@@ -150,9 +151,9 @@ void tst_ItemLayers::upAndDownSwapNeighbours()
     ScreenItem *b = item(1);
     ScreenItem *c = item(2);
     a->sendToLayerUp();
-    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *>{b, a, c}));
+    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *> { b, a, c }));
     c->sendToLayerDown();
-    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *>{b, c, a}));
+    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *> { b, c, a }));
     QCOMPARE(widgetStacking(*m_screen), m_screen->allItems());
     QCOMPARE(m_screen->childAt(50, 25), a);
 }
@@ -173,11 +174,11 @@ void tst_ItemLayers::menuRaisesAndLowers()
     ScreenItem *b = item(1);
     ScreenItem *c = item(2);
     rightClick(a, BringToFront);
-    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *>{b, c, a}));
+    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *> { b, c, a }));
     QCOMPARE(m_screen->childAt(50, 25), a);
     rightClick(a, SendToBack);
     rightClick(c, SendToBack);
-    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *>{c, a, b}));
+    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *> { c, a, b }));
     QCOMPARE(widgetStacking(*m_screen), m_screen->allItems());
     QCOMPARE(m_screen->childAt(50, 25), b);
 }
@@ -191,7 +192,7 @@ void tst_ItemLayers::duplicateCopiesSelectionOnTop()
 
     rightClick(a, Duplicate);
     QCOMPARE(names(m_screen->allItems()),
-             QStringList({"Text 0", "Text 1", "Text 2", "Text 0 duplicate", "Text 2 duplicate"}));
+        QStringList({ "Text 0", "Text 1", "Text 2", "Text 0 duplicate", "Text 2 duplicate" }));
     QCOMPARE(m_screen->selectedItems(), m_screen->allItems().mid(3));
     QVERIFY(item(3)->isSelected() && item(4)->isSelected());
     QVERIFY(!a->isSelected() && !c->isSelected());
@@ -200,7 +201,7 @@ void tst_ItemLayers::duplicateCopiesSelectionOnTop()
     // A copy of a copy keeps adding to the name.
     QTest::mouseClick(item(3), Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
     rightClick(item(4), Duplicate);
-    QCOMPARE(names(m_screen->allItems().mid(5)), QStringList{"Text 2 duplicate duplicate"});
+    QCOMPARE(names(m_screen->allItems().mid(5)), QStringList { "Text 2 duplicate duplicate" });
 }
 
 void tst_ItemLayers::rightClickNamesItemButActsOnSelection()
@@ -213,8 +214,8 @@ void tst_ItemLayers::rightClickNamesItemButActsOnSelection()
     QCOMPARE(texts.value(2), QString("Duplicate Layer \"Text 1\""));
     QCOMPARE(texts.value(3), QString("Delete Layer \"Text 1\""));
     QCOMPARE(names(m_screen->allItems()),
-             QStringList({"Text 0", "Text 1", "Text 2", "Text 0 duplicate"}));
-    QCOMPARE(m_screen->selectedItems(), QList<ScreenItem *>{item(3)});
+        QStringList({ "Text 0", "Text 1", "Text 2", "Text 0 duplicate" }));
+    QCOMPARE(m_screen->selectedItems(), QList<ScreenItem *> { item(3) });
     QVERIFY(!b->isSelected());
 }
 
@@ -225,13 +226,13 @@ void tst_ItemLayers::menuTextsFollowSelectionSize()
     QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
     QCOMPARE(rightClick(a, CloseMenu),
-             QStringList({"Bring to Front", "Send to Back", "Duplicate Layers", "Delete Layers"}));
-    QCOMPARE(m_screen->selectedItems(), (QList<ScreenItem *>{a, b}));
+        QStringList({ "Bring to Front", "Send to Back", "Duplicate Layers", "Delete Layers" }));
+    QCOMPARE(m_screen->selectedItems(), (QList<ScreenItem *> { a, b }));
 
     QTest::mouseClick(a, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
     QCOMPARE(rightClick(a, CloseMenu),
-             QStringList({"Bring to Front", "Send to Back", "Duplicate Layer \"Text 0\"",
-                          "Delete Layer \"Text 0\""}));
+        QStringList({ "Bring to Front", "Send to Back", "Duplicate Layer \"Text 0\"",
+            "Delete Layer \"Text 0\"" }));
 }
 
 void tst_ItemLayers::deleteFromMenuRemovesWholeSelection()
@@ -251,7 +252,7 @@ void tst_ItemLayers::deleteFromMenuRemovesWholeSelection()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QPointer<ScreenItem> &item : doomed)
         QVERIFY(item.isNull());
-    QCOMPARE(m_screen->allItems(), QList<ScreenItem *>{kept});
+    QCOMPARE(m_screen->allItems(), QList<ScreenItem *> { kept });
 }
 
 void tst_ItemLayers::menuKeepsGrabbedPart()
@@ -261,7 +262,7 @@ void tst_ItemLayers::menuKeepsGrabbedPart()
     QVERIFY(c->hasFocus());
     // Hovering over the right edge grabs it; the focus that the menu takes must not drop it.
     QMouseEvent hover(QEvent::MouseMove, QPoint(98, 25), c->mapToGlobal(QPoint(98, 25)),
-                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(c, &hover);
     QCOMPARE(c->resizeMode(), ResizeMode::Right);
     rightClick(c, CloseMenu);

@@ -36,7 +36,7 @@ void tst_ItemTypesDragBar::buttonsInTypeOrder()
     // Left to right on the screen, not merely in creation order.
     QList<QPushButton *> byPosition = all;
     std::sort(byPosition.begin(), byPosition.end(),
-              [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+        [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
     for (QPushButton *button : byPosition) {
         QCOMPARE(button->size(), QSize(50, 50));
         QCOMPARE(button->objectName(), QString("ItemType"));
@@ -48,7 +48,7 @@ void tst_ItemTypesDragBar::buttonsInTypeOrder()
     QStringList order;
     for (const QList<QVariant> &arguments : emitted)
         order << arguments.at(0).toString();
-    QCOMPARE(order, QStringList({"Text", "Shape", "Image Viewer", "Animation Viewer"}));
+    QCOMPARE(order, QStringList({ "Text", "Shape", "Image Viewer", "Animation Viewer" }));
 }
 
 void tst_ItemTypesDragBar::buttonsStayPackedLeftWhenWidened()

@@ -131,7 +131,8 @@ void tst_LayoutDocument::canvasParametersAreRead_data()
     QTest::addColumn<QString>("written");
 
     QTest::newRow("whole numbers") << QByteArray(R"({"Width": 1024, "Height": 256,
-        "Background Color": "#10A0FF"})") << QSize(1024, 256) << QColor(16, 160, 255) << "#10a0ff";
+        "Background Color": "#10A0FF"})")
+                                   << QSize(1024, 256) << QColor(16, 160, 255) << "#10a0ff";
     QTest::newRow("width 640.5") << QByteArray(R"({"Width": 640.5, "Height": 400})")
                                  << QSize(0, 400) << QColor() << "#000000";
     QTest::newRow("sizes as strings") << QByteArray(R"({"Width": "800", "Height": "400"})")
@@ -139,19 +140,23 @@ void tst_LayoutDocument::canvasParametersAreRead_data()
     QTest::newRow("nothing") << QByteArray("{}") << QSize(0, 0) << QColor() << "#000000";
     QTest::newRow("negative") << QByteArray(R"({"Width": -20, "Height": 400})") << QSize(0, 400)
                               << QColor() << "#000000";
-    QTest::newRow("beyond an integer") << QByteArray(R"({"Width": 1e12, "Height": 3e9})")
-                                       << QSize(0, 0) << QColor() << "#000000";
+    QTest::newRow("beyond an integer")
+        << QByteArray(R"({"Width": 1e12, "Height": 3e9})") << QSize(0, 0) << QColor() << "#000000";
     QTest::newRow("short form") << QByteArray(R"({"Width": 10, "Height": 10,
-        "Background Color": "#abc"})") << QSize(10, 10) << QColor(0xaa, 0xbb, 0xcc) << "#aabbcc";
+        "Background Color": "#abc"})")
+                                << QSize(10, 10) << QColor(0xaa, 0xbb, 0xcc) << "#aabbcc";
     QTest::newRow("colour name") << QByteArray(R"({"Width": 10, "Height": 10,
-        "Background Color": "white"})") << QSize(10, 10) << QColor(Qt::white) << "#ffffff";
+        "Background Color": "white"})")
+                                 << QSize(10, 10) << QColor(Qt::white) << "#ffffff";
     QTest::newRow("alpha form") << QByteArray(R"({"Width": 10, "Height": 10,
-        "Background Color": "#80ff0000"})") << QSize(10, 10) << QColor(255, 0, 0, 0x80)
-                                << "#ff0000";
+        "Background Color": "#80ff0000"})")
+                                << QSize(10, 10) << QColor(255, 0, 0, 0x80) << "#ff0000";
     QTest::newRow("unparsable colour") << QByteArray(R"({"Width": 10, "Height": 10,
-        "Background Color": "reddish"})") << QSize(10, 10) << QColor() << "#000000";
+        "Background Color": "reddish"})")
+                                       << QSize(10, 10) << QColor() << "#000000";
     QTest::newRow("colour as number") << QByteArray(R"({"Width": 10, "Height": 10,
-        "Background Color": 16711680})") << QSize(10, 10) << QColor() << "#000000";
+        "Background Color": 16711680})")
+                                      << QSize(10, 10) << QColor() << "#000000";
 }
 
 void tst_LayoutDocument::canvasParametersAreRead()
@@ -164,12 +169,13 @@ void tst_LayoutDocument::canvasParametersAreRead()
     const QJsonDocument parsed = QJsonDocument::fromJson(parameters, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
 
-    m_canvas->fromJson(QJsonObject{{"items", QJsonArray()}, {"parameters", parsed.object()}});
+    m_canvas->fromJson(
+        QJsonObject { { "items", QJsonArray() }, { "parameters", parsed.object() } });
 
     QCOMPARE(m_canvas->size(), size);
     QCOMPARE(m_canvas->backgroundColor(), colour);
     QCOMPARE(m_canvas->toJson().value("parameters").toObject().value("Background Color"),
-             QJsonValue(written));
+        QJsonValue(written));
     QVERIFY(!m_canvas->isEdited());
 }
 
@@ -184,14 +190,16 @@ void tst_LayoutDocument::loadingReplacesEverything()
     QVERIFY(editing->isEditing());
     QVERIFY(m_canvas->isEdited());
 
-    const QJsonObject document{
-        {"items", QJsonArray{QJsonObject{{"Type", "Text"}, {"ScreenItemName", "Score"}}}},
-        {"parameters", QJsonObject{{"Width", 640}, {"Height", 480}}}};
+    const QJsonObject document {
+        { "items",
+            QJsonArray { QJsonObject { { "Type", "Text" }, { "ScreenItemName", "Score" } } } },
+        { "parameters", QJsonObject { { "Width", 640 }, { "Height", 480 } } }
+    };
     m_canvas->fromJson(document);
 
     // Destroyed at once, not on the next pass of the event loop.
     QVERIFY(old.isNull());
-    QCOMPARE(itemNames(*m_canvas), QStringList{"Score"});
+    QCOMPARE(itemNames(*m_canvas), QStringList { "Score" });
     QCOMPARE(m_canvas->allItems(), screenItemChildren(m_canvas));
     QVERIFY(m_canvas->selectedItems().isEmpty());
     QCOMPARE(m_canvas->size(), QSize(640, 480));
@@ -203,9 +211,9 @@ void tst_LayoutDocument::loadingReplacesEverything()
 
 void tst_LayoutDocument::sameNameLoadsAsTwoItems()
 {
-    const QJsonObject twin{{"Type", "Text"}, {"ScreenItemName", "Text 0"}, {"X", 5}};
-    m_canvas->fromJson(QJsonObject{{"items", QJsonArray{twin, twin}}});
-    QCOMPARE(itemNames(*m_canvas), (QStringList{"Text 0", "Text 0"}));
+    const QJsonObject twin { { "Type", "Text" }, { "ScreenItemName", "Text 0" }, { "X", 5 } };
+    m_canvas->fromJson(QJsonObject { { "items", QJsonArray { twin, twin } } });
+    QCOMPARE(itemNames(*m_canvas), (QStringList { "Text 0", "Text 0" }));
     QVERIFY(m_canvas->allItems().at(0) != m_canvas->allItems().at(1));
 }
 
@@ -220,7 +228,7 @@ void tst_LayoutDocument::handWrittenLayoutLoads()
 
     QCOMPARE(m_canvas->size(), QSize(1024, 256));
     QCOMPARE(m_canvas->backgroundColor(), QColor(0x10, 0x20, 0x30));
-    QCOMPARE(itemNames(*m_canvas), (QStringList{"Clock", "Home", "Frame"}));
+    QCOMPARE(itemNames(*m_canvas), (QStringList { "Clock", "Home", "Frame" }));
     const QList<ScreenItem *> items = m_canvas->allItems();
     QCOMPARE(items.at(0)->geometry(), QRect(10, 20, 300, 80));
     QCOMPARE(items.at(1)->geometry(), QRect(10, 150, 200, 60));
@@ -248,7 +256,7 @@ void tst_LayoutDocument::roundTripKeepsBytes()
 {
     m_canvas->setFixedSize(1200, 600);
     m_canvas->setBackgrounColor(QColor(1, 2, 3));
-    const QStringList types = {"Text", "Shape", "Text", "Text", "Shape", "Text"};
+    const QStringList types = { "Text", "Shape", "Text", "Text", "Shape", "Text" };
     for (int i = 0; i < types.size(); ++i) {
         m_canvas->newItem(types.at(i));
         ScreenItem *item = m_canvas->allItems().last();
@@ -272,7 +280,7 @@ void tst_LayoutDocument::roundTripKeepsBytes()
     fresh->fromJson(QJsonDocument::fromJson(saved).object());
     QCOMPARE(documentText(*fresh), saved);
     QCOMPARE(itemNames(*fresh),
-             (QStringList{"Text 0", "Shape 0", "Text 1", "Period", "Shape 1", "Text 3"}));
+        (QStringList { "Text 0", "Shape 0", "Text 1", "Period", "Shape 1", "Text 3" }));
 
     // Save, clear, reload on the same canvas.
     m_canvas->fromJson(QJsonDocument::fromJson(readFile(":/assets/resources/empty.lay")).object());
@@ -297,18 +305,21 @@ void tst_LayoutDocument::malformedDocumentLoadsSafely_data()
     QTest::newRow("numbers where strings belong") << QByteArray(R"({"items": [
         {"Type": "Text", "Text": 5, "Font": 12, "Color": 255, "Text Type": 3,
          "Bold": 1, "ScreenItemName": 7},
-        {"Type": "Shape", "Shape": 2, "Color": 1, "Border Color": 0.5}]})") << 2;
+        {"Type": "Shape", "Shape": 2, "Color": 1, "Border Color": 0.5}]})")
+                                                  << 2;
     QTest::newRow("strings where numbers belong") << QByteArray(R"({
         "parameters": {"Width": "800", "Height": "400"},
         "items": [{"Type": "Text", "X": "10", "Y": "abc", "W": "200", "H": "-5",
                    "Align_int": "13", "Size": "big"},
-                  {"Type": "Shape", "Opacity": "half", "Line Width": "x"}]})") << 2;
+                  {"Type": "Shape", "Opacity": "half", "Line Width": "x"}]})")
+                                                  << 2;
     QTest::newRow("arrays and objects as values") << QByteArray(R"({"items": [
         {"Type": "Text", "X": {"a": 1}, "Text": ["a"], "Size": {}, "Bold": [true],
          "ScreenItemName": {"n": 1}}]})") << 1;
     QTest::newRow("nulls everywhere") << QByteArray(R"({"parameters": null, "items": [
         {"Type": "Text", "Text": null, "X": null, "Y": null, "W": null, "H": null,
-         "Size": null, "Align_int": null, "Color": null, "ScreenItemName": null}]})") << 1;
+         "Size": null, "Align_int": null, "Color": null, "ScreenItemName": null}]})")
+                                      << 1;
     QTest::newRow("missing, unknown and odd types") << QByteArray(R"({"items": [
         {"X": 1}, {"Type": "Video Viewer"}, {"Type": "text"}, {"Type": 5}, {"Type": null},
         {"Type": ["Text"]}, {"Type": "Shape"}]})") << 1;
@@ -317,10 +328,12 @@ void tst_LayoutDocument::malformedDocumentLoadsSafely_data()
         "items": [{"Type": "Text", "X": 1e12, "Y": -1e12, "W": 1e9, "H": -40, "Size": -3},
                   {"Type": "Text", "W": 16777216, "H": 2147483648, "Size": 0},
                   {"Type": "Text", "Size": 1e9, "Align_int": -2147483648},
-                  {"Type": "Shape", "W": -1, "H": 1e300, "Line Width": 1e9}]})") << 4;
+                  {"Type": "Shape", "W": -1, "H": 1e300, "Line Width": 1e9}]})")
+                                             << 4;
     QTest::newRow("huge canvas") << QByteArray(R"({
         "parameters": {"Width": 100000, "Height": 100000, "Background Color": "#fff"},
-        "items": [{"Type": "Text", "X": 99000, "Y": 99000, "W": 5000, "H": 5000}]})") << 1;
+        "items": [{"Type": "Text", "X": 99000, "Y": 99000, "W": 5000, "H": 5000}]})")
+                                 << 1;
     QTest::newRow("every type, nothing else") << QByteArray(R"({"items": [
         {"Type": "Text"}, {"Type": "Shape"}, {"Type": "Image Viewer"},
         {"Type": "Animation Viewer"}]})") << 4;

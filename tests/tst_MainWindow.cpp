@@ -35,7 +35,7 @@ QList<Message> capturedMessages;
 
 void captureMessage(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
-    capturedMessages.append({type, text});
+    capturedMessages.append({ type, text });
 }
 
 // Collects the log while it lives.
@@ -61,9 +61,8 @@ QAction *findAction(const MainWindow &window, const QString &text)
     return nullptr;
 }
 
-const QStringList fileActionTexts = {"New... (Ctrl + N)",          "Open... (Ctrl + O)",
-                                     "Save... (Ctrl+S)",           "Save As... (Ctrl+Shift+S)",
-                                     "Export",                     "Exit (Ctrl + Q)"};
+const QStringList fileActionTexts = { "New... (Ctrl + N)", "Open... (Ctrl + O)", "Save... (Ctrl+S)",
+    "Save As... (Ctrl+Shift+S)", "Export", "Exit (Ctrl + Q)" };
 
 // The font file with its family name written in other letter cases: a different family.
 QByteArray withFamilyRenamed(QByteArray font, const QString &family, const QString &renamed)
@@ -87,8 +86,8 @@ QString familyOf(const QByteArray &font)
 QStringList filesUnder(const QString &path)
 {
     QStringList files;
-    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(it.next());
     files.sort();
@@ -178,7 +177,8 @@ void tst_MainWindow::initTestCase()
     QVERIFY(first.open(QIODevice::ReadOnly));
     const QByteArray firstFont = first.readAll();
     const QString firstFamily = familyOf(firstFont);
-    m_renamedFamily = firstFamily.toLower() != firstFamily ? firstFamily.toLower() : firstFamily.toUpper();
+    m_renamedFamily
+        = firstFamily.toLower() != firstFamily ? firstFamily.toLower() : firstFamily.toUpper();
     QVERIFY(m_renamedFamily != firstFamily);
     const QByteArray renamedFont = withFamilyRenamed(firstFont, firstFamily, m_renamedFamily);
     QCOMPARE(familyOf(renamedFont), m_renamedFamily);
@@ -251,12 +251,12 @@ void tst_MainWindow::menusInOrder()
         for (QAction *action : menu->actions()) {
             // The texts carry the hints; the keys are window shortcuts.
             result.append(action->text() + (action->isSeparator() ? " [separator]" : "")
-                          + (action->shortcut().isEmpty() ? "" : " [with shortcut]"));
+                + (action->shortcut().isEmpty() ? "" : " [with shortcut]"));
         }
         return result;
     };
     QCOMPARE(texts(menus.at(0)->menu()), fileActionTexts);
-    QCOMPARE(texts(menus.at(1)->menu()), QStringList({"Check for Updates", "About"}));
+    QCOMPARE(texts(menus.at(1)->menu()), QStringList({ "Check for Updates", "About" }));
     QCOMPARE(window.windowTitle(), QString());
 }
 
@@ -265,13 +265,13 @@ void tst_MainWindow::windowShortcutsTriggerTheirActions_data()
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("actionText");
     QTest::addColumn<QString>("focus");
-    const QList<QPair<QKeySequence, QString>> shortcuts = {
-        {QKeySequence("Ctrl+O"), "Open... (Ctrl + O)"},
-        {QKeySequence("Ctrl+N"), "New... (Ctrl + N)"},
-        {QKeySequence("Ctrl+S"), "Save... (Ctrl+S)"},
-        {QKeySequence("Ctrl+Shift+S"), "Save As... (Ctrl+Shift+S)"},
-        {QKeySequence("Ctrl+Q"), "Exit (Ctrl + Q)"}};
-    for (const char *focus : {"text field in a dock", "canvas"}) {
+    const QList<QPair<QKeySequence, QString>> shortcuts
+        = { { QKeySequence("Ctrl+O"), "Open... (Ctrl + O)" },
+              { QKeySequence("Ctrl+N"), "New... (Ctrl + N)" },
+              { QKeySequence("Ctrl+S"), "Save... (Ctrl+S)" },
+              { QKeySequence("Ctrl+Shift+S"), "Save As... (Ctrl+Shift+S)" },
+              { QKeySequence("Ctrl+Q"), "Exit (Ctrl + Q)" } };
+    for (const char *focus : { "text field in a dock", "canvas" }) {
         for (const auto &shortcut : shortcuts) {
             const QString name = shortcut.first.toString() + ", focus on " + QString(focus);
             QTest::newRow(qPrintable(name)) << shortcut.first << shortcut.second << QString(focus);
@@ -305,7 +305,7 @@ void tst_MainWindow::windowShortcutsTriggerTheirActions()
     const int key = keys[0];
     const auto press = [&] {
         QTest::keyClick(focusWidget, Qt::Key(key & ~Qt::KeyboardModifierMask),
-                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+            Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     };
     if (actionText.startsWith("Exit")) {
         QCOMPARE(runInEventLoop(press), 0);
@@ -410,8 +410,8 @@ void tst_MainWindow::centralAreaAndWiring()
     emit window.itemTypesPanel()->signalNewItem("Shape");
     QCOMPARE(screen->allItems().size(), 1);
     // The canvas announces the active item to the settings editor.
-    QVERIFY(QObject::disconnect(screen, &Screen::showSettingsFor, window.settingsEditor(),
-                                &SettingsEditor::setActiveItem));
+    QVERIFY(QObject::disconnect(
+        screen, &Screen::showSettingsFor, window.settingsEditor(), &SettingsEditor::setActiveItem));
 }
 
 void tst_MainWindow::exitWithoutEditsQuitsAtOnce()
@@ -422,8 +422,8 @@ void tst_MainWindow::exitWithoutEditsQuitsAtOnce()
     const QStringList before = filesUnder(m_workDir.path());
 
     ModalDialogAnswer unexpected([](QWidget *dialog) { dialog->close(); });
-    const int code = runInEventLoop(
-        [&] { QTest::keyClick(window.screen(), Qt::Key_Q, Qt::ControlModifier); });
+    const int code
+        = runInEventLoop([&] { QTest::keyClick(window.screen(), Qt::Key_Q, Qt::ControlModifier); });
     QCOMPARE(code, 0);
     QVERIFY2(!unexpected.answered(), "no dialog");
     QCOMPARE(filesUnder(m_workDir.path()), before);
@@ -434,19 +434,19 @@ namespace {
 QList<DialogScript::Answer> leavingAnswers(const QString &answer, const QTemporaryDir &dir)
 {
     if (answer == "No")
-        return {DialogScript::press(QMessageBox::No)};
+        return { DialogScript::press(QMessageBox::No) };
     if (answer == "Cancel")
-        return {DialogScript::press(QMessageBox::Cancel)};
+        return { DialogScript::press(QMessageBox::Cancel) };
     if (answer == "Escape")
-        return {DialogScript::key(Qt::Key_Escape)};
+        return { DialogScript::key(Qt::Key_Escape) };
     if (answer == "box closed")
-        return {[](QWidget *box) { box->close(); }};
-    QList<DialogScript::Answer> answers{DialogScript::press(QMessageBox::Save)};
+        return { [](QWidget *box) { box->close(); } };
+    QList<DialogScript::Answer> answers { DialogScript::press(QMessageBox::Save) };
     if (answer == "Save, written")
         answers << DialogScript::fileName(dir.filePath("saved.lay"));
     else if (answer == "Save, dialog cancelled")
         answers << DialogScript::reject();
-    else   // the chosen path lies under a regular file: no one can write there
+    else // the chosen path lies under a regular file: no one can write there
         answers << DialogScript::fileName(dir.filePath("file.txt/saved.lay"))
                 << DialogScript::press(QMessageBox::Ok);
     return answers;
@@ -460,16 +460,17 @@ void leavingAnswers_data()
     QTest::addColumn<bool>("written");
     const QString prompt = "Layout edited";
     const QString save = "Input lay file path";
-    QTest::newRow("No") << "No" << QStringList{prompt} << true << false;
-    QTest::newRow("Save, written") << "Save, written" << QStringList{prompt, save} << true << true;
+    QTest::newRow("No") << "No" << QStringList { prompt } << true << false;
+    QTest::newRow("Save, written")
+        << "Save, written" << QStringList { prompt, save } << true << true;
     // Nothing written: the program keeps running with the layout.
     QTest::newRow("Save, dialog cancelled")
-        << "Save, dialog cancelled" << QStringList{prompt, save} << false << false;
+        << "Save, dialog cancelled" << QStringList { prompt, save } << false << false;
     QTest::newRow("Save, write fails")
-        << "Save, write fails" << QStringList{prompt, save, "Error"} << false << false;
-    QTest::newRow("Cancel") << "Cancel" << QStringList{prompt} << false << false;
-    QTest::newRow("Escape") << "Escape" << QStringList{prompt} << false << false;
-    QTest::newRow("box closed") << "box closed" << QStringList{prompt} << false << false;
+        << "Save, write fails" << QStringList { prompt, save, "Error" } << false << false;
+    QTest::newRow("Cancel") << "Cancel" << QStringList { prompt } << false << false;
+    QTest::newRow("Escape") << "Escape" << QStringList { prompt } << false << false;
+    QTest::newRow("box closed") << "box closed" << QStringList { prompt } << false << false;
 }
 }
 
@@ -497,8 +498,8 @@ void tst_MainWindow::exitAfterEditsAsksToSave()
     const QStringList before = filesUnder(m_workDir.path());
 
     DialogScript script(leavingAnswers(answer, dir), &window);
-    const int code = runInEventLoop(
-        [&] { QTest::keyClick(window.screen(), Qt::Key_Q, Qt::ControlModifier); });
+    const int code
+        = runInEventLoop([&] { QTest::keyClick(window.screen(), Qt::Key_Q, Qt::ControlModifier); });
 
     QCOMPARE(script.titles(), dialogs);
     const DialogScript::Seen &prompt = script.seen().at(0);
@@ -506,7 +507,7 @@ void tst_MainWindow::exitAfterEditsAsksToSave()
     QCOMPARE(prompt.icon, QMessageBox::Warning);
     QStringList buttons = prompt.buttons;
     buttons.sort();
-    QCOMPARE(buttons, QStringList({"Cancel", "No", "Save"}));
+    QCOMPARE(buttons, QStringList({ "Cancel", "No", "Save" }));
     QCOMPARE(prompt.defaultButton, QString("Save"));
     QVERIFY(prompt.parentIsWindow);
 

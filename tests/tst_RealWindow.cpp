@@ -12,7 +12,7 @@ QString designerBinary()
 
 // Runs a short helper program to its end; its standard output, trimmed.
 QString run(const QString &program, const QStringList &arguments,
-            const QProcessEnvironment &environment, int timeoutMs = 30000)
+    const QProcessEnvironment &environment, int timeoutMs = 30000)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -56,16 +56,17 @@ private:
 void tst_RealWindow::initTestCase()
 {
     QVERIFY2(QFileInfo(designerBinary()).isExecutable(),
-             "DESIGNER_BINARY must name the built led-layout-designer");
+        "DESIGNER_BINARY must name the built led-layout-designer");
     QVERIFY(m_runtimeDir.isValid());
     QVERIFY(m_workDir.isValid());
-    QFile::setPermissions(m_runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        m_runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void tst_RealWindow::startLogNamesSslVersionBeforeFontFamilies()
 {
     QProcess designer;
-    ProcessGuard guard{designer};
+    ProcessGuard guard { designer };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
@@ -116,11 +117,12 @@ void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
 
     // The server picks a free display and writes its number to our end of the pipe.
     QProcess server;
-    ProcessGuard serverGuard{server};
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    ProcessGuard serverGuard { server };
+    server.start(xvfb, { "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp" });
     QVERIFY(server.waitForStarted());
     QByteArray displayNumber;
-    QTRY_VERIFY_WITH_TIMEOUT((displayNumber += server.readAllStandardOutput()).contains('\n'), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (displayNumber += server.readAllStandardOutput()).contains('\n'), 30000);
     const QString display = ":" + QString::fromLatin1(displayNumber).trimmed();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -131,11 +133,11 @@ void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
     // exit that would turn the exit code into a leak report. Our own objects are checked for
     // leaks by the in-process tests, which build and destroy the same window.
     const QString asanOptions = environment.value("ASAN_OPTIONS");
-    environment.insert("ASAN_OPTIONS",
-                       (asanOptions.isEmpty() ? QString() : asanOptions + ":") + "detect_leaks=0");
+    environment.insert(
+        "ASAN_OPTIONS", (asanOptions.isEmpty() ? QString() : asanOptions + ":") + "detect_leaks=0");
 
     QProcess designer;
-    ProcessGuard designerGuard{designer};
+    ProcessGuard designerGuard { designer };
     designer.setProcessEnvironment(environment);
     designer.setWorkingDirectory(m_workDir.path());
     designer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -143,12 +145,13 @@ void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
     designer.start(designerBinary(), QStringList());
     QVERIFY(designer.waitForStarted());
 
-    const QString windows = run(xdotool, {"search", "--sync", "--onlyvisible", "--class",
-                                          "led-layout-designer"}, environment, 60000);
+    const QString windows
+        = run(xdotool, { "search", "--sync", "--onlyvisible", "--class", "led-layout-designer" },
+            environment, 60000);
     QVERIFY2(!windows.isEmpty(), "the designer's window did not appear");
     const QString window = windows.split('\n').first();
-    run(xdotool, {"windowfocus", "--sync", window}, environment);
-    run(xdotool, {"key", "--clearmodifiers", "ctrl+q"}, environment);
+    run(xdotool, { "windowfocus", "--sync", window }, environment);
+    run(xdotool, { "key", "--clearmodifiers", "ctrl+q" }, environment);
 
     // A dialog would keep the program running.
     QVERIFY2(designer.waitForFinished(30000), "the designer did not quit on Ctrl+Q");

@@ -53,7 +53,10 @@ QString compareWithGrid(const QImage &image, const QRect &area, QColor backgroun
             const QRgb expected = grid && onGrid(x, y) ? dot : plain;
             if (image.pixel(x, y) != expected)
                 return QStringLiteral("pixel %1,%2 is %3, expected %4")
-                    .arg(x).arg(y).arg(image.pixel(x, y), 0, 16).arg(expected, 0, 16);
+                    .arg(x)
+                    .arg(y)
+                    .arg(image.pixel(x, y), 0, 16)
+                    .arg(expected, 0, 16);
         }
     }
     return QString();
@@ -125,8 +128,9 @@ void tst_Screen::paintsExposedRegionOnly()
     QString mismatch = compareWithGrid(image, exposed, Qt::black, true);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     // Nothing outside the exposed rectangle is touched.
-    QCOMPARE(image.pixel(exposed.left() == 0 ? exposed.right() + 1 : exposed.left() - 1,
-                         exposed.top()), QColor(Qt::red).rgb());
+    QCOMPARE(
+        image.pixel(exposed.left() == 0 ? exposed.right() + 1 : exposed.left() - 1, exposed.top()),
+        QColor(Qt::red).rgb());
 }
 
 void tst_Screen::renderModeHidesGrid()
@@ -224,7 +228,7 @@ void tst_Screen::refusesDuplicateRegistration()
     MessageCapture capture;
     screen.addScreenItem(item);
     QCOMPARE(screen.allItems().size(), 1);
-    QCOMPARE(capturedMessages, QStringList{"m_allItems.contains(item)"});
+    QCOMPARE(capturedMessages, QStringList { "m_allItems.contains(item)" });
 
     // A second registration would also have connected twice: one activation, one announcement.
     QSignalSpy settings(&screen, &Screen::showSettingsFor);
@@ -242,8 +246,8 @@ void tst_Screen::destroyedItemLeavesBothLists()
 
     top->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(screen.allItems(), QList<ScreenItem *>{bottom});
-    QCOMPARE(screen.selectedItems(), QList<ScreenItem *>{bottom});
+    QCOMPARE(screen.allItems(), QList<ScreenItem *> { bottom });
+    QCOMPARE(screen.selectedItems(), QList<ScreenItem *> { bottom });
     QVERIFY(screen.isEdited());
 }
 

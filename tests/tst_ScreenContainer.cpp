@@ -67,8 +67,8 @@ void tst_ScreenContainer::scrollsToMiddleAfterEveryResize()
     QScrollBar *horizontal = f.container.horizontalScrollBar();
     QScrollBar *vertical = f.container.verticalScrollBar();
     // Sizes smaller than the canvas, shrinking and growing in turn, then room again.
-    const QList<QSize> sizes = {QSize(600, 300), QSize(500, 250), QSize(700, 350),
-                                QSize(300, 200), QSize(790, 395), QSize(450, 380)};
+    const QList<QSize> sizes = { QSize(600, 300), QSize(500, 250), QSize(700, 350), QSize(300, 200),
+        QSize(790, 395), QSize(450, 380) };
     for (const QSize &size : sizes) {
         f.container.resize(size);
         QTRY_COMPARE(f.container.size(), size);

@@ -19,11 +19,11 @@ public:
     {
         return {};
     }
-    void anyValueChanged() override {}
+    void anyValueChanged() override { }
     void storeGeometry(QRect geometry) override { storeAndAnnounceGeometry(geometry); }
     QVariant getMinValue(QString) override { return {}; }
     QVariant getMaxValue(QString) override { return {}; }
-    void buildSettingsPanel(QWidget *) override {}
+    void buildSettingsPanel(QWidget *) override { }
 
     int doubleClicks = 0;
     bool acceptsDoubleClick = true;
@@ -38,11 +38,10 @@ protected:
 
 // Sends a mouse event to the frame at a point given in canvas coordinates.
 void sendMouse(ScreenItem *frame, QEvent::Type type, QPoint canvasPoint, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
+    Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, canvasPoint - frame->pos(),
-                      frame->getScreen()->mapToGlobal(canvasPoint), button, buttons,
-                      Qt::NoModifier);
+        frame->getScreen()->mapToGlobal(canvasPoint), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(frame, &event);
 }
 
@@ -137,24 +136,39 @@ void tst_ScreenItem::hitTest_data()
     QTest::addColumn<Qt::CursorShape>("cursor");
 
     const QRect box(10, 10, 100, 50);
-    QTest::newRow("left band, 3rd column") << box << QPoint(12, 30) << ResizeMode::Left << Qt::SizeHorCursor;
-    QTest::newRow("just inside left band") << box << QPoint(13, 30) << ResizeMode::Move << Qt::ArrowCursor;
-    QTest::newRow("right band, 2nd last column") << box << QPoint(108, 30) << ResizeMode::Right << Qt::SizeHorCursor;
-    QTest::newRow("just inside right band") << box << QPoint(107, 30) << ResizeMode::Move << Qt::ArrowCursor;
-    QTest::newRow("top band, 3rd row") << box << QPoint(50, 12) << ResizeMode::Top << Qt::SizeVerCursor;
-    QTest::newRow("just inside top band") << box << QPoint(50, 13) << ResizeMode::Move << Qt::ArrowCursor;
-    QTest::newRow("bottom band, 2nd last row") << box << QPoint(50, 58) << ResizeMode::Bottom << Qt::SizeVerCursor;
-    QTest::newRow("just inside bottom band") << box << QPoint(50, 57) << ResizeMode::Move << Qt::ArrowCursor;
-    QTest::newRow("top-left corner") << box << QPoint(12, 12) << ResizeMode::TopLeft << Qt::SizeFDiagCursor;
-    QTest::newRow("top-right corner") << box << QPoint(108, 12) << ResizeMode::TopRight << Qt::SizeBDiagCursor;
-    QTest::newRow("bottom-right corner") << box << QPoint(109, 59) << ResizeMode::BottomRight << Qt::SizeFDiagCursor;
-    QTest::newRow("bottom-left corner") << box << QPoint(10, 58) << ResizeMode::BottomLeft << Qt::SizeBDiagCursor;
+    QTest::newRow("left band, 3rd column")
+        << box << QPoint(12, 30) << ResizeMode::Left << Qt::SizeHorCursor;
+    QTest::newRow("just inside left band")
+        << box << QPoint(13, 30) << ResizeMode::Move << Qt::ArrowCursor;
+    QTest::newRow("right band, 2nd last column")
+        << box << QPoint(108, 30) << ResizeMode::Right << Qt::SizeHorCursor;
+    QTest::newRow("just inside right band")
+        << box << QPoint(107, 30) << ResizeMode::Move << Qt::ArrowCursor;
+    QTest::newRow("top band, 3rd row")
+        << box << QPoint(50, 12) << ResizeMode::Top << Qt::SizeVerCursor;
+    QTest::newRow("just inside top band")
+        << box << QPoint(50, 13) << ResizeMode::Move << Qt::ArrowCursor;
+    QTest::newRow("bottom band, 2nd last row")
+        << box << QPoint(50, 58) << ResizeMode::Bottom << Qt::SizeVerCursor;
+    QTest::newRow("just inside bottom band")
+        << box << QPoint(50, 57) << ResizeMode::Move << Qt::ArrowCursor;
+    QTest::newRow("top-left corner")
+        << box << QPoint(12, 12) << ResizeMode::TopLeft << Qt::SizeFDiagCursor;
+    QTest::newRow("top-right corner")
+        << box << QPoint(108, 12) << ResizeMode::TopRight << Qt::SizeBDiagCursor;
+    QTest::newRow("bottom-right corner")
+        << box << QPoint(109, 59) << ResizeMode::BottomRight << Qt::SizeFDiagCursor;
+    QTest::newRow("bottom-left corner")
+        << box << QPoint(10, 58) << ResizeMode::BottomLeft << Qt::SizeBDiagCursor;
 
     const QRect narrow(10, 10, 3, 50);
-    QTest::newRow("3 wide, middle column halfway down") << narrow << QPoint(11, 35) << ResizeMode::Left << Qt::SizeHorCursor;
-    QTest::newRow("3 wide, middle column in top band") << narrow << QPoint(11, 11) << ResizeMode::TopRight << Qt::SizeBDiagCursor;
+    QTest::newRow("3 wide, middle column halfway down")
+        << narrow << QPoint(11, 35) << ResizeMode::Left << Qt::SizeHorCursor;
+    QTest::newRow("3 wide, middle column in top band")
+        << narrow << QPoint(11, 11) << ResizeMode::TopRight << Qt::SizeBDiagCursor;
     const QRect flat(10, 10, 100, 3);
-    QTest::newRow("3 high, middle row, no side band") << flat << QPoint(50, 11) << ResizeMode::Top << Qt::SizeVerCursor;
+    QTest::newRow("3 high, middle row, no side band")
+        << flat << QPoint(50, 11) << ResizeMode::Top << Qt::SizeVerCursor;
 }
 
 void tst_ScreenItem::hitTest()
@@ -179,35 +193,31 @@ void tst_ScreenItem::resizeByMouse_data()
     QTest::addColumn<QRect>("expected");
 
     QTest::newRow("right edge past the canvas: width SW - X")
-        << QRect(700, 10, 50, 50) << QPoint(748, 30) << QList<QPoint>{{900, 30}}
+        << QRect(700, 10, 50, 50) << QPoint(748, 30) << QList<QPoint> { { 900, 30 } }
         << QRect(700, 10, 100, 50);
     QTest::newRow("right edge left of X+4: width 4")
-        << QRect(100, 100, 100, 50) << QPoint(198, 120) << QList<QPoint>{{102, 120}}
+        << QRect(100, 100, 100, 50) << QPoint(198, 120) << QList<QPoint> { { 102, 120 } }
         << QRect(100, 100, 4, 50);
-    QTest::newRow("left edge of a frame at the right edge slides it")
-        << QRect(700, 10, 100, 50) << QPoint(701, 30) << QList<QPoint>{{650, 30}}
-        << QRect(649, 10, 100, 50);
-    QTest::newRow("left edge past the right edge keeps 4 and follows")
-        << QRect(100, 100, 100, 50) << QPoint(101, 120) << QList<QPoint>{{300, 120}}
-        << QRect(299, 100, 4, 50);
+    QTest::newRow("left edge of a frame at the right edge slides it") << QRect(700, 10, 100,
+        50) << QPoint(701, 30) << QList<QPoint> { { 650, 30 } } << QRect(649, 10, 100, 50);
+    QTest::newRow("left edge past the right edge keeps 4 and follows") << QRect(100, 100, 100,
+        50) << QPoint(101, 120) << QList<QPoint> { { 300, 120 } } << QRect(299, 100, 4, 50);
     QTest::newRow("left edge outward")
-        << QRect(200, 100, 100, 50) << QPoint(201, 120) << QList<QPoint>{{181, 120}, {151, 120}}
-        << QRect(150, 100, 150, 50);
+        << QRect(200, 100, 100, 50) << QPoint(201, 120)
+        << QList<QPoint> { { 181, 120 }, { 151, 120 } } << QRect(150, 100, 150, 50);
     QTest::newRow("left edge past the canvas's left edge keeps the right edge")
-        << QRect(10, 100, 100, 50) << QPoint(11, 120) << QList<QPoint>{{-20, 120}, {-60, 120}}
-        << QRect(0, 100, 110, 50);
+        << QRect(10, 100, 100, 50) << QPoint(11, 120)
+        << QList<QPoint> { { -20, 120 }, { -60, 120 } } << QRect(0, 100, 110, 50);
     QTest::newRow("top edge past the canvas's top edge keeps the bottom edge")
-        << QRect(100, 10, 100, 50) << QPoint(150, 11) << QList<QPoint>{{150, -30}, {150, -50}}
-        << QRect(100, 0, 100, 60);
+        << QRect(100, 10, 100, 50) << QPoint(150, 11)
+        << QList<QPoint> { { 150, -30 }, { 150, -50 } } << QRect(100, 0, 100, 60);
     QTest::newRow("top-left corner inward")
-        << QRect(100, 100, 100, 50) << QPoint(101, 101) << QList<QPoint>{{121, 111}}
+        << QRect(100, 100, 100, 50) << QPoint(101, 101) << QList<QPoint> { { 121, 111 } }
         << QRect(120, 110, 80, 40);
-    QTest::newRow("bottom edge past the canvas: height SH - Y")
-        << QRect(10, 350, 100, 40) << QPoint(50, 388) << QList<QPoint>{{50, 500}}
-        << QRect(10, 350, 100, 50);
-    QTest::newRow("top edge of a frame at the bottom slides it")
-        << QRect(10, 350, 100, 50) << QPoint(50, 351) << QList<QPoint>{{50, 300}}
-        << QRect(10, 299, 100, 50);
+    QTest::newRow("bottom edge past the canvas: height SH - Y") << QRect(10, 350, 100,
+        40) << QPoint(50, 388) << QList<QPoint> { { 50, 500 } } << QRect(10, 350, 100, 50);
+    QTest::newRow("top edge of a frame at the bottom slides it") << QRect(10, 350, 100,
+        50) << QPoint(50, 351) << QList<QPoint> { { 50, 300 } } << QRect(10, 299, 100, 50);
 }
 
 void tst_ScreenItem::resizeByMouse()
@@ -234,8 +244,10 @@ void tst_ScreenItem::resizeIsCutAtCanvasEdges_data()
 {
     QTest::addColumn<QRect>("requested");
     QTest::addColumn<QRect>("expected");
-    QTest::newRow("bottom overhang cut at SH - y") << QRect(10, 380, 100, 50) << QRect(10, 380, 100, 20);
-    QTest::newRow("right overhang cut at SW - x") << QRect(750, 10, 100, 50) << QRect(750, 10, 50, 50);
+    QTest::newRow("bottom overhang cut at SH - y")
+        << QRect(10, 380, 100, 50) << QRect(10, 380, 100, 20);
+    QTest::newRow("right overhang cut at SW - x")
+        << QRect(750, 10, 100, 50) << QRect(750, 10, 50, 50);
     QTest::newRow("both") << QRect(790, 395, 30, 30) << QRect(790, 395, 10, 5);
     QTest::newRow("inside stays") << QRect(700, 350, 100, 50) << QRect(700, 350, 100, 50);
     // Keyboard moves have no limit; such a frame keeps no width and the cut must not loop.
@@ -263,10 +275,10 @@ void tst_ScreenItem::groupMoveStopsAtLeftEdge()
     ScreenItem *outside = frame(QRect(300, 300, 50, 50));
     QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
     QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier, QPoint(25, 25));
-    QCOMPARE(m_screen->selectedItems(), (QList<ScreenItem *>{a, b}));
+    QCOMPARE(m_screen->selectedItems(), (QList<ScreenItem *> { a, b }));
 
     QSignalSpy bGeometries(b, &ScreenItem::newGeometry);
-    drag(a, QPoint(45, 125), {{25, 130}, {-100, 130}, {-300, 140}});
+    drag(a, QPoint(45, 125), { { 25, 130 }, { -100, 130 }, { -300, 140 } });
     QCOMPARE(a->pos(), QPoint(0, 115));
     QCOMPARE(b->pos(), QPoint(80, 165));
     QCOMPARE(outside->pos(), QPoint(300, 300));
@@ -281,7 +293,7 @@ void tst_ScreenItem::groupMoveKeepsBoxInsideRightAndBottom()
     QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
     QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier, QPoint(25, 25));
     QTest::ignoreMessage(QtDebugMsg, "newMin =  QPoint(800,400)");
-    drag(b, QPoint(650, 225), {{950, 525}});
+    drag(b, QPoint(650, 225), { { 950, 525 } });
     QCOMPARE(b->geometry(), QRect(700, 350, 100, 50));
     QCOMPARE(a->pos(), QPoint(600, 250));
 }
@@ -297,7 +309,7 @@ void tst_ScreenItem::pressOnMemberKeepsSelection()
 
     QSignalSpy announced(m_screen, &Screen::showSettingsFor);
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
-    QCOMPARE(m_screen->selectedItems(), (QList<ScreenItem *>{a, b, c}));
+    QCOMPARE(m_screen->selectedItems(), (QList<ScreenItem *> { a, b, c }));
     QVERIFY(a->isSelected() && b->isSelected() && c->isSelected());
     QCOMPARE(announced.count(), 1);
     QCOMPARE(announced.first().at(0).value<ScreenItem *>(), nullptr);
@@ -313,7 +325,7 @@ void tst_ScreenItem::pressOutsideSelectionSelectsOnlyThis()
 
     QSignalSpy announced(m_screen, &Screen::showSettingsFor);
     QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
-    QCOMPARE(m_screen->selectedItems(), QList<ScreenItem *>{c});
+    QCOMPARE(m_screen->selectedItems(), QList<ScreenItem *> { c });
     QVERIFY(!a->isSelected() && !b->isSelected() && c->isSelected());
     QCOMPARE(announced.count(), 1);
     QCOMPARE(announced.first().at(0).value<ScreenItem *>(), c);
@@ -331,7 +343,7 @@ void tst_ScreenItem::ctrlClickLeavingOneActivatesIt()
 
     // Ctrl again on b takes it out; a is alone and becomes the active item.
     QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier, QPoint(25, 25));
-    QCOMPARE(m_screen->selectedItems(), QList<ScreenItem *>{a});
+    QCOMPARE(m_screen->selectedItems(), QList<ScreenItem *> { a });
     QCOMPARE(announced.count(), 2);
     QCOMPARE(announced.last().at(0).value<ScreenItem *>(), a);
     QVERIFY(a->isSelected());
@@ -385,7 +397,7 @@ void tst_ScreenItem::deleteKeyDeletesSelectionAndEmptiesIt()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(aAlive.isNull());
     QVERIFY(bAlive.isNull());
-    QCOMPARE(m_screen->allItems(), QList<ScreenItem *>{kept});
+    QCOMPARE(m_screen->allItems(), QList<ScreenItem *> { kept });
 }
 
 void tst_ScreenItem::doubleClickReachesContent_data()

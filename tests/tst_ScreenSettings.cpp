@@ -15,9 +15,10 @@
 namespace {
 QJsonObject document(int width, int height, const QString &color = "#000000")
 {
-    return QJsonObject {{"items", QJsonArray()},
-        {"parameters",
-            QJsonObject {{"Height", height}, {"Width", width}, {"Background Color", color}}}};
+    return QJsonObject { { "items", QJsonArray() },
+        { "parameters",
+            QJsonObject {
+                { "Height", height }, { "Width", width }, { "Background Color", color } } } };
 }
 
 // A canvas of the start size with its bound settings row, as the main window sets them up.
@@ -184,7 +185,7 @@ void tst_ScreenSettings::typedSizeResizesCanvasAtOnce()
 void tst_ScreenSettings::boxesStayWithinTenToTenThousand()
 {
     Fixture f;
-    for (QSpinBox *box : {f.settings.widthBox(), f.settings.heightBox()}) {
+    for (QSpinBox *box : { f.settings.widthBox(), f.settings.heightBox() }) {
         QCOMPARE(box->minimum(), 10);
         QCOMPARE(box->maximum(), 10000);
     }
@@ -227,7 +228,7 @@ void tst_ScreenSettings::pickedColourRepaintsWithoutEditing()
     QCOMPARE(canvasColor(f.screen), QColor("#2050a0"));
     QVERIFY(!f.screen.isEdited());
     QCOMPARE(f.screen.toJson().value("parameters").toObject().value("Background Color").toString(),
-             QString("#2050a0"));
+        QString("#2050a0"));
 }
 
 void tst_ScreenSettings::refreshShowsColourWithoutChangingIt()

@@ -31,8 +31,8 @@ public:
 
     QVector<QPair<QString, Parameters::ValueType>> getValueNameTypeDefinition() override
     {
-        return {{"X", Parameters::Int}, {"Y", Parameters::Int}, {"W", Parameters::Int},
-                {"H", Parameters::Int}, {"Level", Parameters::Int}};
+        return { { "X", Parameters::Int }, { "Y", Parameters::Int }, { "W", Parameters::Int },
+            { "H", Parameters::Int }, { "Level", Parameters::Int } };
     }
     void anyValueChanged() override { applyGeometry(); }
     void setValue(QString key, QVariant value) override
@@ -81,8 +81,8 @@ IntEdit *editorOf(ContentViewer *content, const QString &key, int occurrence = 0
 
 QLabel *nameLabelOf(SettingsEditor &editor)
 {
-    for (QLabel* label :
-        editor.widget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QLabel *label :
+        editor.widget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (label->text() == "Name")
             return label;
     }
@@ -114,9 +114,9 @@ struct Fixture
         return item;
     }
 
-    static ProbeContent* probe(ScreenItem* item)
+    static ProbeContent *probe(ScreenItem *item)
     {
-        return static_cast<ProbeContent*>(item->content());
+        return static_cast<ProbeContent *>(item->content());
     }
 };
 }
@@ -167,7 +167,7 @@ void tst_SettingsEditor::construction_isEmptyDarkFixedWidth()
 void tst_SettingsEditor::activatingShownItemKeepsPanel()
 {
     Fixture f;
-    ScreenItem *item = f.addItem("Probe 0", {10, 20, 100, 50});
+    ScreenItem *item = f.addItem("Probe 0", { 10, 20, 100, 50 });
     f.editor.setActiveItem(item);
     QPointer<QWidget> panel = f.editor.panel();
     const QList<VariableEdit *> editors = item->content()->editors();
@@ -185,8 +185,8 @@ void tst_SettingsEditor::activatingShownItemKeepsPanel()
 void tst_SettingsEditor::activatingAnotherItemReplacesPanelAtOnce()
 {
     Fixture f;
-    ScreenItem *a = f.addItem("Probe 0", {10, 20, 100, 50});
-    ScreenItem *b = f.addItem("Probe 1", {300, 120, 80, 40});
+    ScreenItem *a = f.addItem("Probe 0", { 10, 20, 100, 50 });
+    ScreenItem *b = f.addItem("Probe 1", { 300, 120, 80, 40 });
     f.editor.setActiveItem(a);
     QPointer<QWidget> oldPanel = f.editor.panel();
     QPointer<VariableEdit> oldEditor = a->content()->editors().first();
@@ -211,8 +211,8 @@ void tst_SettingsEditor::activatingAnotherItemReplacesPanelAtOnce()
 void tst_SettingsEditor::nameField_renamesOnEachKeystrokeOnly()
 {
     Fixture f;
-    ScreenItem *a = f.addItem("Text 0", {0, 0, 100, 50});
-    ScreenItem *b = f.addItem("Text 1", {0, 100, 100, 50});
+    ScreenItem *a = f.addItem("Text 0", { 0, 0, 100, 50 });
+    ScreenItem *b = f.addItem("Text 1", { 0, 100, 100, 50 });
     f.editor.setActiveItem(a);
     QLineEdit *name = f.editor.nameEdit();
     QVERIFY(!name->isHidden());
@@ -251,7 +251,7 @@ void tst_SettingsEditor::deletingShownItemClearsEditor()
 {
     QFETCH(bool, deferred);
     Fixture f;
-    ScreenItem *item = f.addItem("Probe 0", {10, 20, 100, 50});
+    ScreenItem *item = f.addItem("Probe 0", { 10, 20, 100, 50 });
     QPointer<ScreenItem> watch = item;
     f.editor.setActiveItem(item);
     QPointer<QWidget> panel = f.editor.panel();
@@ -273,7 +273,7 @@ void tst_SettingsEditor::deletingShownItemClearsEditor()
     QCOMPARE(f.editor.nameEdit()->text(), name);
 
     // A new item after that is shown as usual.
-    ScreenItem *next = f.addItem("Probe 1", {0, 0, 50, 50});
+    ScreenItem *next = f.addItem("Probe 1", { 0, 0, 50, 50 });
     f.editor.setActiveItem(next);
     QVERIFY(f.editor.panel());
     QCOMPARE(next->content()->editors().size(), 6);
@@ -282,8 +282,8 @@ void tst_SettingsEditor::deletingShownItemClearsEditor()
 void tst_SettingsEditor::deletingAnotherItemKeepsPanel()
 {
     Fixture f;
-    ScreenItem *a = f.addItem("Probe 0", {10, 20, 100, 50});
-    ScreenItem *b = f.addItem("Probe 1", {300, 120, 80, 40});
+    ScreenItem *a = f.addItem("Probe 0", { 10, 20, 100, 50 });
+    ScreenItem *b = f.addItem("Probe 1", { 300, 120, 80, 40 });
     f.editor.setActiveItem(a);
     f.editor.setActiveItem(b);
     QPointer<QWidget> panel = f.editor.panel();
@@ -299,7 +299,7 @@ void tst_SettingsEditor::deletingAnotherItemKeepsPanel()
 void tst_SettingsEditor::activatingNothingClears()
 {
     Fixture f;
-    ScreenItem *item = f.addItem("Probe 0", {10, 20, 100, 50});
+    ScreenItem *item = f.addItem("Probe 0", { 10, 20, 100, 50 });
     f.editor.setActiveItem(item);
     QPointer<QWidget> panel = f.editor.panel();
 
@@ -334,7 +334,7 @@ void tst_SettingsEditor::itemWithoutContentShowsNameOnly()
 void tst_SettingsEditor::panel_treeAndSections()
 {
     Fixture f;
-    ScreenItem *item = f.addItem("Probe 0", {10, 20, 100, 50});
+    ScreenItem *item = f.addItem("Probe 0", { 10, 20, 100, 50 });
     f.editor.setActiveItem(item);
     auto *tree = f.editor.panel()->findChild<QTreeWidget *>();
     QVERIFY(tree);
@@ -346,7 +346,7 @@ void tst_SettingsEditor::panel_treeAndSections()
     QCOMPARE(f.editor.panel()->layout()->indexOf(tree), 0);
 
     QCOMPARE(tree->topLevelItemCount(), 2);
-    const QStringList titles = {"Area (px)", "Basic Properties"};
+    const QStringList titles = { "Area (px)", "Basic Properties" };
     for (int i = 0; i < 2; ++i) {
         QTreeWidgetItem *section = tree->topLevelItem(i);
         auto *header = qobject_cast<CategoryButton *>(tree->itemWidget(section, 0));
@@ -370,7 +370,7 @@ void tst_SettingsEditor::panel_treeAndSections()
 void tst_SettingsEditor::panel_areaGrid()
 {
     Fixture f;
-    ScreenItem *item = f.addItem("Probe 0", {10, 20, 100, 50});
+    ScreenItem *item = f.addItem("Probe 0", { 10, 20, 100, 50 });
     f.editor.setActiveItem(item);
     auto *tree = f.editor.panel()->findChild<QTreeWidget *>();
     QWidget *area = tree->itemWidget(tree->topLevelItem(0)->child(0), 0);
@@ -380,8 +380,8 @@ void tst_SettingsEditor::panel_areaGrid()
     QCOMPARE(grid->horizontalSpacing(), 5);
     QCOMPARE(grid->verticalSpacing(), 5);
 
-    const QMap<QString, QPair<int, int>> cells = {
-        {"X", {1, 0}}, {"Y", {1, 1}}, {"H", {2, 0}}, {"W", {2, 1}}};
+    const QMap<QString, QPair<int, int>> cells
+        = { { "X", { 1, 0 } }, { "Y", { 1, 1 } }, { "H", { 2, 0 } }, { "W", { 2, 1 } } };
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
         IntEdit *edit = editorOf(item->content(), it.key());
         int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
@@ -401,7 +401,7 @@ void tst_SettingsEditor::panel_areaGrid()
 void tst_SettingsEditor::panel_movingFrameUpdatesEditorsWithoutEdits()
 {
     Fixture f;
-    ScreenItem *item = f.addItem("Probe 0", {10, 20, 100, 50});
+    ScreenItem *item = f.addItem("Probe 0", { 10, 20, 100, 50 });
     f.editor.setActiveItem(item);
     ProbeContent *probe = Fixture::probe(item);
     probe->edits.clear();
@@ -421,7 +421,7 @@ void tst_SettingsEditor::panel_movingFrameUpdatesEditorsWithoutEdits()
 void tst_SettingsEditor::panel_editTravelsOnceToContent()
 {
     Fixture f;
-    ScreenItem *item = f.addItem("Probe 0", {10, 20, 100, 50});
+    ScreenItem *item = f.addItem("Probe 0", { 10, 20, 100, 50 });
     f.editor.setActiveItem(item);
     ProbeContent *probe = Fixture::probe(item);
     probe->edits.clear();
@@ -446,7 +446,7 @@ void tst_SettingsEditor::panel_editTravelsOnceToContent()
 void tst_SettingsEditor::panel_sameKeyOnlyFirstEditorFollows()
 {
     Fixture f;
-    ScreenItem *item = f.addItem("Probe 0", {10, 20, 100, 50});
+    ScreenItem *item = f.addItem("Probe 0", { 10, 20, 100, 50 });
     f.editor.setActiveItem(item);
     ProbeContent *probe = Fixture::probe(item);
     IntEdit *first = editorOf(probe, "Level", 0);
@@ -467,8 +467,8 @@ void tst_SettingsEditor::panel_sameKeyOnlyFirstEditorFollows()
 void tst_SettingsEditor::panel_afterRebuildOnlyNewEditorsListen()
 {
     Fixture f;
-    ScreenItem *a = f.addItem("Probe 0", {10, 20, 100, 50});
-    ScreenItem *b = f.addItem("Probe 1", {300, 120, 80, 40});
+    ScreenItem *a = f.addItem("Probe 0", { 10, 20, 100, 50 });
+    ScreenItem *b = f.addItem("Probe 1", { 300, 120, 80, 40 });
     ProbeContent *probe = Fixture::probe(a);
     f.editor.setActiveItem(a);
     QPointer<IntEdit> oldLevel = editorOf(probe, "Level");
@@ -493,7 +493,7 @@ void tst_SettingsEditor::panel_afterRebuildOnlyNewEditorsListen()
 void tst_SettingsEditor::panel_nullPanelBuildsNothing()
 {
     Fixture f;
-    ScreenItem *item = f.addItem("Probe 0", {10, 20, 100, 50});
+    ScreenItem *item = f.addItem("Probe 0", { 10, 20, 100, 50 });
     ContentSettingsPanel builder(item->content(), nullptr);
     builder.addEditor(static_cast<IntEdit *>(nullptr), "X");
     builder.addAreaSection(nullptr, nullptr, nullptr, nullptr);

@@ -119,75 +119,82 @@ void tst_Shape::figures_data()
         << wide << QVariantMap()
         << roundedFigure(wide, QRectF(0.5, 0.5, 99, 49), QRectF(0.5, 0.5, 99, 49), 1);
     QTest::newRow("rectangle, lw 2")
-        << wide << QVariantMap{{"Shape", "Rectangle"}, {"Line Width", 2}}
+        << wide << QVariantMap { { "Shape", "Rectangle" }, { "Line Width", 2 } }
         << integerFigure(wide, QRect(0, 0, 100, 50), QRect(1, 1, 98, 48), 2);
     QTest::newRow("round rectangle without border fills the whole item")
-        << wide << QVariantMap{{"Border", false}}
+        << wide << QVariantMap { { "Border", false } }
         << roundedFigure(wide, QRectF(0, 0, 100, 50), QRectF(), 0);
     QTest::newRow("square right, no border: (50, 0)-(99, 49)")
-        << wide << QVariantMap{{"Shape", "Square"}, {"Align", "Right"}, {"Border", false}}
+        << wide << QVariantMap { { "Shape", "Square" }, { "Align", "Right" }, { "Border", false } }
         << integerFigure(wide, QRect(QPoint(50, 0), QPoint(99, 49)), QRect(), 0);
     QTest::newRow("square left, no border")
-        << wide << QVariantMap{{"Shape", "Square"}, {"Align", "Left"}, {"Border", false}}
+        << wide << QVariantMap { { "Shape", "Square" }, { "Align", "Left" }, { "Border", false } }
         << integerFigure(wide, QRect(QPoint(0, 0), QPoint(49, 49)), QRect(), 0);
     QTest::newRow("square top in a wide item is centred: (25, 0)-(74, 49)")
-        << wide << QVariantMap{{"Shape", "Square"}, {"Align", "Top"}, {"Border", false}}
+        << wide << QVariantMap { { "Shape", "Square" }, { "Align", "Top" }, { "Border", false } }
         << integerFigure(wide, QRect(QPoint(25, 0), QPoint(74, 49)), QRect(), 0);
     QTest::newRow("square bottom in a tall item: (0, 50)-(49, 99)")
-        << tall << QVariantMap{{"Shape", "Square"}, {"Align", "Bottom"}, {"Border", false}}
+        << tall << QVariantMap { { "Shape", "Square" }, { "Align", "Bottom" }, { "Border", false } }
         << integerFigure(tall, QRect(QPoint(0, 50), QPoint(49, 99)), QRect(), 0);
     QTest::newRow("square right in a tall item is centred")
-        << tall << QVariantMap{{"Shape", "Square"}, {"Align", "Right"}, {"Border", false}}
+        << tall << QVariantMap { { "Shape", "Square" }, { "Align", "Right" }, { "Border", false } }
         << integerFigure(tall, QRect(QPoint(0, 25), QPoint(49, 74)), QRect(), 0);
     QTest::newRow("square lw 3 centred in 101 x 50: border corner (27, 1)")
-        << QSize(101, 50) << QVariantMap{{"Shape", "Square"}, {"Line Width", 3}}
+        << QSize(101, 50) << QVariantMap { { "Shape", "Square" }, { "Line Width", 3 } }
         << integerFigure(QSize(101, 50), QRect(25, 0, 50, 50), QRect(27, 1, 47, 47), 3);
     QTest::newRow("square lw 4 bottom in a tall item")
-        << tall << QVariantMap{{"Shape", "Square"}, {"Align", "Bottom"}, {"Line Width", 4}}
+        << tall << QVariantMap { { "Shape", "Square" }, { "Align", "Bottom" }, { "Line Width", 4 } }
         << integerFigure(tall, QRect(0, 50, 50, 50), QRect(2, 52, 46, 46), 4);
     QTest::newRow("round square lw 4 right: path (52, 2, 46, 46)")
-        << wide << QVariantMap{{"Shape", "Round Square"}, {"Align", "Right"}, {"Line Width", 4}}
+        << wide
+        << QVariantMap { { "Shape", "Round Square" }, { "Align", "Right" }, { "Line Width", 4 } }
         << roundedFigure(wide, QRectF(52, 2, 46, 46), QRectF(52, 2, 46, 46), 4);
     QTest::newRow("round square lw 2 without border, centred: path (25, 0, 50, 50)")
-        << wide << QVariantMap{{"Shape", "Round Square"}, {"Line Width", 2}, {"Border", false}}
+        << wide
+        << QVariantMap { { "Shape", "Round Square" }, { "Line Width", 2 }, { "Border", false } }
         << roundedFigure(wide, QRectF(25, 0, 50, 50), QRectF(), 0);
     QTest::newRow("horizontal line lw 4 bottom in 40 high: y = 38")
-        << QSize(100, 40) << QVariantMap{{"Shape", "Horizontal Line"}, {"Align", "Bottom"}, {"Line Width", 4}}
+        << QSize(100, 40)
+        << QVariantMap { { "Shape", "Horizontal Line" }, { "Align", "Bottom" },
+               { "Line Width", 4 } }
         << line(QSize(100, 40), QPoint(0, 38), QPoint(100, 38), 4);
     QTest::newRow("horizontal line lw 4 left is centred: y = 20")
-        << QSize(100, 40) << QVariantMap{{"Shape", "Horizontal Line"}, {"Align", "Left"}, {"Line Width", 4}}
+        << QSize(100, 40)
+        << QVariantMap { { "Shape", "Horizontal Line" }, { "Align", "Left" }, { "Line Width", 4 } }
         << line(QSize(100, 40), QPoint(0, 20), QPoint(100, 20), 4);
     QTest::newRow("vertical line without border is still drawn")
-        << wide << QVariantMap{{"Shape", "Vertical Line"}, {"Align", "Right"}, {"Line Width", 2}, {"Border", false}}
+        << wide
+        << QVariantMap { { "Shape", "Vertical Line" }, { "Align", "Right" }, { "Line Width", 2 },
+               { "Border", false } }
         << line(wide, QPoint(99, 0), QPoint(99, 50), 2);
     QTest::newRow("line width 0: the thinnest line")
-        << wide << QVariantMap{{"Shape", "Vertical Line"}, {"Line Width", 0}}
+        << wide << QVariantMap { { "Shape", "Vertical Line" }, { "Line Width", 0 } }
         << line(wide, QPoint(50, 0), QPoint(50, 50), 0);
     QTest::newRow("unknown figure draws nothing")
-        << wide << QVariantMap{{"Shape", "Circle"}} << blank(wide);
+        << wide << QVariantMap { { "Shape", "Circle" } } << blank(wide);
     QTest::newRow("figure names are case-sensitive")
-        << wide << QVariantMap{{"Shape", "square"}} << blank(wide);
+        << wide << QVariantMap { { "Shape", "square" } } << blank(wide);
 
     // A negative width draws like 0.
     QTest::newRow("negative lw: line like lw 0")
-        << wide << QVariantMap{{"Shape", "Horizontal Line"}, {"Line Width", -3}}
+        << wide << QVariantMap { { "Shape", "Horizontal Line" }, { "Line Width", -3 } }
         << line(wide, QPoint(0, 25), QPoint(100, 25), 0);
     QTest::newRow("negative lw: round square without border")
-        << wide << QVariantMap{{"Shape", "Round Square"}, {"Line Width", -5}}
+        << wide << QVariantMap { { "Shape", "Round Square" }, { "Line Width", -5 } }
         << roundedFigure(wide, QRectF(25, 0, 50, 50), QRectF(), 0);
     QTest::newRow("negative lw: rectangle without border")
-        << wide << QVariantMap{{"Shape", "Rectangle"}, {"Line Width", -1}}
+        << wide << QVariantMap { { "Shape", "Rectangle" }, { "Line Width", -1 } }
         << integerFigure(wide, QRect(0, 0, 100, 50), QRect(), 0);
 
     // A border wider than the figure is dropped rather than drawn inside out.
     QTest::newRow("oversized lw: rectangle keeps only its fill")
-        << wide << QVariantMap{{"Shape", "Rectangle"}, {"Line Width", 51}}
+        << wide << QVariantMap { { "Shape", "Rectangle" }, { "Line Width", 51 } }
         << integerFigure(wide, QRect(0, 0, 100, 50), QRect(), 0);
     QTest::newRow("oversized lw: round rectangle fills the whole item")
-        << wide << QVariantMap{{"Line Width", 60}}
+        << wide << QVariantMap { { "Line Width", 60 } }
         << roundedFigure(wide, QRectF(0, 0, 100, 50), QRectF(), 0);
     QTest::newRow("oversized lw: square keeps only its fill")
-        << wide << QVariantMap{{"Shape", "Square"}, {"Align", "Left"}, {"Line Width", 80}}
+        << wide << QVariantMap { { "Shape", "Square" }, { "Align", "Left" }, { "Line Width", 80 } }
         << integerFigure(wide, QRect(0, 0, 50, 50), QRect(), 0);
 }
 
@@ -210,11 +217,17 @@ void tst_Shape::linesLieInsideTheItem_data()
     QTest::addColumn<int>("first"); // first and last row (column) fully covered
     QTest::addColumn<int>("last");
 
-    QTest::newRow("horizontal bottom, lw 4, 40 high") << "Horizontal Line" << "Bottom" << QSize(100, 40) << 4 << 36 << 39;
-    QTest::newRow("horizontal top, lw 4") << "Horizontal Line" << "Top" << QSize(100, 40) << 4 << 0 << 3;
-    QTest::newRow("horizontal other alignment, lw 4") << "Horizontal Line" << "Left" << QSize(100, 40) << 4 << 18 << 21;
-    QTest::newRow("vertical right, lw 2") << "Vertical Line" << "Right" << QSize(100, 50) << 2 << 98 << 99;
-    QTest::newRow("vertical left, lw 6") << "Vertical Line" << "Left" << QSize(100, 50) << 6 << 0 << 5;
+    QTest::newRow("horizontal bottom, lw 4, 40 high")
+        << "Horizontal Line"
+        << "Bottom" << QSize(100, 40) << 4 << 36 << 39;
+    QTest::newRow("horizontal top, lw 4") << "Horizontal Line"
+                                          << "Top" << QSize(100, 40) << 4 << 0 << 3;
+    QTest::newRow("horizontal other alignment, lw 4") << "Horizontal Line"
+                                                      << "Left" << QSize(100, 40) << 4 << 18 << 21;
+    QTest::newRow("vertical right, lw 2") << "Vertical Line"
+                                          << "Right" << QSize(100, 50) << 2 << 98 << 99;
+    QTest::newRow("vertical left, lw 6") << "Vertical Line"
+                                         << "Left" << QSize(100, 50) << 6 << 0 << 5;
 }
 
 void tst_Shape::linesLieInsideTheItem()
@@ -226,8 +239,9 @@ void tst_Shape::linesLieInsideTheItem()
     QFETCH(int, first);
     QFETCH(int, last);
     const bool horizontal = figure == "Horizontal Line";
-    const QImage image = renderShape(size, {{"Shape", figure}, {"Align", align}, {"Line Width", lineWidth},
-                                            {"Border Color", "#00ff00"}, {"Fill", true}});
+    const QImage image = renderShape(size,
+        { { "Shape", figure }, { "Align", align }, { "Line Width", lineWidth },
+            { "Border Color", "#00ff00" }, { "Fill", true } });
     const int across = horizontal ? size.width() : size.height();
     const int along = horizontal ? size.height() : size.width();
     for (int a = 0; a < across; ++a) {
@@ -235,7 +249,10 @@ void tst_Shape::linesLieInsideTheItem()
             const QPoint p = horizontal ? QPoint(a, b) : QPoint(b, a);
             const QColor expected = (b >= first && b <= last) ? QColor(0, 255, 0) : transparent;
             if (image.pixelColor(p) != expected)
-                QFAIL(qPrintable(QString("pixel (%1, %2) is %3").arg(p.x()).arg(p.y()).arg(image.pixelColor(p).name(QColor::HexArgb))));
+                QFAIL(qPrintable(QString("pixel (%1, %2) is %3")
+                                     .arg(p.x())
+                                     .arg(p.y())
+                                     .arg(image.pixelColor(p).name(QColor::HexArgb))));
         }
     }
 }
@@ -251,15 +268,21 @@ void tst_Shape::opacityAppliesToTheFillOnly_data()
     // lw 2: the border covers whole pixels along the figure's left edge.
     const QSize wide(100, 50);
     const QSize tall(50, 100);
-    QTest::newRow("rectangle") << "Rectangle" << "Center" << wide << QPoint(0, 25) << QPoint(50, 25);
-    QTest::newRow("round rectangle") << "Round Rectangle" << "Right" << wide << QPoint(1, 25) << QPoint(50, 25);
-    for (const QString &figure : {QString("Square"), QString("Round Square")}) {
+    QTest::newRow("rectangle") << "Rectangle"
+                               << "Center" << wide << QPoint(0, 25) << QPoint(50, 25);
+    QTest::newRow("round rectangle") << "Round Rectangle"
+                                     << "Right" << wide << QPoint(1, 25) << QPoint(50, 25);
+    for (const QString &figure : { QString("Square"), QString("Round Square") }) {
         const QByteArray name = figure.toLatin1();
-        QTest::newRow(name + ", centre") << figure << "Center" << wide << QPoint(25, 25) << QPoint(50, 25);
-        QTest::newRow(name + ", left") << figure << "Left" << wide << QPoint(0, 25) << QPoint(25, 25);
-        QTest::newRow(name + ", right") << figure << "Right" << wide << QPoint(50, 25) << QPoint(75, 25);
+        QTest::newRow(name + ", centre")
+            << figure << "Center" << wide << QPoint(25, 25) << QPoint(50, 25);
+        QTest::newRow(name + ", left")
+            << figure << "Left" << wide << QPoint(0, 25) << QPoint(25, 25);
+        QTest::newRow(name + ", right")
+            << figure << "Right" << wide << QPoint(50, 25) << QPoint(75, 25);
         QTest::newRow(name + ", top") << figure << "Top" << tall << QPoint(0, 25) << QPoint(25, 25);
-        QTest::newRow(name + ", bottom") << figure << "Bottom" << tall << QPoint(0, 75) << QPoint(25, 75);
+        QTest::newRow(name + ", bottom")
+            << figure << "Bottom" << tall << QPoint(0, 75) << QPoint(25, 75);
     }
 }
 
@@ -270,8 +293,8 @@ void tst_Shape::opacityAppliesToTheFillOnly()
     QFETCH(QSize, size);
     QFETCH(QPoint, onBorder);
     QFETCH(QPoint, inside);
-    const QVariantMap values{{"Shape", figure}, {"Align", align}, {"Line Width", 2},
-                             {"Color", "#ff0000"}, {"Border Color", "#0000ff"}};
+    const QVariantMap values { { "Shape", figure }, { "Align", align }, { "Line Width", 2 },
+        { "Color", "#ff0000" }, { "Border Color", "#0000ff" } };
 
     QVariantMap half = values;
     half["Opacity"] = 50;
@@ -307,20 +330,18 @@ void tst_Shape::newShapeFromTheTypePanel()
 
     QImage image = blank(QSize(100, 50));
     shape->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    QCOMPARE(image, roundedFigure(QSize(100, 50), QRectF(0.5, 0.5, 99, 49), QRectF(0.5, 0.5, 99, 49), 1));
+    QCOMPARE(image,
+        roundedFigure(QSize(100, 50), QRectF(0.5, 0.5, 99, 49), QRectF(0.5, 0.5, 99, 49), 1));
 }
 
 void tst_Shape::recordRoundTrip()
 {
     Screen screen;
     screen.setFixedSize(800, 400);
-    const QJsonObject record{{"Type", "Shape"},           {"ScreenItemName", "Shape 7"},
-                             {"Shape", "Round Square"},   {"Align", "Left"},
-                             {"X", 10},                   {"Y", 20},
-                             {"W", 200},                  {"H", 40},
-                             {"Opacity", 35},             {"Fill", false},
-                             {"Color", "#123456"},        {"Border", true},
-                             {"Line Width", 5},           {"Border Color", "#abcdef"}};
+    const QJsonObject record { { "Type", "Shape" }, { "ScreenItemName", "Shape 7" },
+        { "Shape", "Round Square" }, { "Align", "Left" }, { "X", 10 }, { "Y", 20 }, { "W", 200 },
+        { "H", 40 }, { "Opacity", 35 }, { "Fill", false }, { "Color", "#123456" },
+        { "Border", true }, { "Line Width", 5 }, { "Border Color", "#abcdef" } };
     ScreenItem *item = screen.createItemFromJson(record);
     QVERIFY(item);
     QCOMPARE(item->geometry(), QRect(10, 20, 200, 40));
@@ -346,9 +367,9 @@ void tst_Shape::appearsOnTheCanvasPicture()
     screen.setFixedSize(300, 200);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    ScreenItem *item = screen.createItemFromJson(
-        {{"Type", "Shape"}, {"Shape", "Rectangle"}, {"X", 40}, {"Y", 30}, {"W", 100}, {"H", 50},
-         {"Color", "#ff0000"}, {"Border", false}, {"Fill", true}, {"Opacity", 100}});
+    ScreenItem *item = screen.createItemFromJson({ { "Type", "Shape" }, { "Shape", "Rectangle" },
+        { "X", 40 }, { "Y", 30 }, { "W", 100 }, { "H", 50 }, { "Color", "#ff0000" },
+        { "Border", false }, { "Fill", true }, { "Opacity", 100 } });
     QVERIFY(item);
     QTRY_COMPARE(item->content()->size(), QSize(100, 50));
     screen.goToRenderMode();
@@ -360,8 +381,7 @@ void tst_Shape::appearsOnTheCanvasPicture()
 }
 
 namespace {
-template<class Editor>
-Editor *editorFor(ContentViewer *content, const QString &key)
+template <class Editor> Editor *editorFor(ContentViewer *content, const QString &key)
 {
     for (VariableEdit *editor : content->editors()) {
         if (editor->getKey() == key)
@@ -386,8 +406,9 @@ void tst_Shape::panelLayout()
     QStringList keys;
     for (VariableEdit *editor : shape.editors())
         keys << editor->getKey();
-    QCOMPARE(keys, QStringList({"Shape", "Align", "X", "Y", "W", "H", "Opacity", "Fill", "Color",
-                                "Border", "Line Width", "Border Color"}));
+    QCOMPARE(keys,
+        QStringList({ "Shape", "Align", "X", "Y", "W", "H", "Opacity", "Fill", "Color", "Border",
+            "Line Width", "Border Color" }));
 
     auto *tree = panel.findChild<QTreeWidget *>();
     QVERIFY(tree);
@@ -399,9 +420,8 @@ void tst_Shape::panelLayout()
     QCOMPARE(grid->contentsMargins(), QMargins(0, 0, 0, 0));
     QCOMPARE(grid->horizontalSpacing(), 3);
     QCOMPARE(grid->verticalSpacing(), 3);
-    const auto at = [&](const QString &key) -> QWidget * {
-        return editorFor<VariableEdit>(&shape, key);
-    };
+    const auto at
+        = [&](const QString &key) -> QWidget * { return editorFor<VariableEdit>(&shape, key); };
     QCOMPARE(cell(grid, 0, 0), at("Shape"));
     QCOMPARE(cell(grid, 0, 1), at("Shape")); // spans both columns
     QCOMPARE(cell(grid, 1, 0), at("Align"));

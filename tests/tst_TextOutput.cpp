@@ -58,8 +58,8 @@ void sendMouse(Screen *canvas, QEvent::Type type, QPoint point, Qt::MouseButtons
         break;
     default: {
         // QTest delivers no moves; send them as the window system would.
-        QMouseEvent event(type, local, canvas->mapToGlobal(point), Qt::NoButton, buttons,
-                          Qt::NoModifier);
+        QMouseEvent event(
+            type, local, canvas->mapToGlobal(point), Qt::NoButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
         break;
     }
@@ -183,8 +183,8 @@ void tst_TextOutput::newItemShowsCentredWhiteArial()
     QCOMPARE(text->getValue("Bold"), QVariant(QStringLiteral("false")));
     QCOMPARE(text->getValue("Text Type"), QVariant(QStringLiteral("Text")));
     QCOMPARE(text->getValue("Text"),
-             QVariant(QStringLiteral(
-                 "<html><body><p align = \"center\" width = \"100%\">Text</p></body></html>")));
+        QVariant(QStringLiteral(
+            "<html><body><p align = \"center\" width = \"100%\">Text</p></body></html>")));
     QCOMPARE(text->getValue("No Such Key"), QVariant(QString()));
 }
 
@@ -209,24 +209,25 @@ void tst_TextOutput::newItemIsDrawnCentredInWhite()
     QVERIFY2(qAbs(ink.center().y() - 25) <= 7, qPrintable(QString::number(ink.center().y())));
     // The word in 8 points, not in the editor's default font.
     QVERIFY2(ink.width() < 30 && ink.height() < 12,
-             qPrintable(QStringLiteral("%1 x %2").arg(ink.width()).arg(ink.height())));
+        qPrintable(QStringLiteral("%1 x %2").arg(ink.width()).arg(ink.height())));
 }
 
 void tst_TextOutput::alignIntSetsBothAxes_data()
 {
-    QTest::addColumn<double>("code");     // as read from a record
+    QTest::addColumn<double>("code"); // as read from a record
     QTest::addColumn<int>("flags");
     QTest::addColumn<QStringList>("trueKeys");
 
-    QTest::newRow("13 left bottom") << 13.0 << 0x41
-                                    << QStringList{"Vertical_Bottom", "Horizontal_Left"};
-    QTest::newRow("11 left top") << 11.0 << 0x01 << QStringList{"Vertical_Top", "Horizontal_Left"};
-    QTest::newRow("21 centre top") << 21.0 << 0x24
-                                   << QStringList{"Vertical_Top", "Horizontal_Center"};
-    QTest::newRow("32 right centre") << 32.0 << 0x82
-                                     << QStringList{"Vertical_Center", "Horizontal_Right"};
-    QTest::newRow("33 right bottom") << 33.0 << 0x42
-                                     << QStringList{"Vertical_Bottom", "Horizontal_Right"};
+    QTest::newRow("13 left bottom")
+        << 13.0 << 0x41 << QStringList { "Vertical_Bottom", "Horizontal_Left" };
+    QTest::newRow("11 left top") << 11.0 << 0x01
+                                 << QStringList { "Vertical_Top", "Horizontal_Left" };
+    QTest::newRow("21 centre top")
+        << 21.0 << 0x24 << QStringList { "Vertical_Top", "Horizontal_Center" };
+    QTest::newRow("32 right centre")
+        << 32.0 << 0x82 << QStringList { "Vertical_Center", "Horizontal_Right" };
+    QTest::newRow("33 right bottom")
+        << 33.0 << 0x42 << QStringList { "Vertical_Bottom", "Horizontal_Right" };
     QTest::newRow("0 from a record without it") << 0.0 << 0 << QStringList();
     QTest::newRow("44 outside the table") << 44.0 << 0 << QStringList();
 }
@@ -241,8 +242,8 @@ void tst_TextOutput::alignIntSetsBothAxes()
 
     text->setValue("Align_int", code);
 
-    const QStringList order = {"Vertical_Top",      "Vertical_Bottom", "Vertical_Center",
-                               "Horizontal_Center", "Horizontal_Left", "Horizontal_Right"};
+    const QStringList order = { "Vertical_Top", "Vertical_Bottom", "Vertical_Center",
+        "Horizontal_Center", "Horizontal_Left", "Horizontal_Right" };
     QList<Announcement> expected;
     for (const QString &key : order)
         expected << Announcement(key, trueKeys.contains(key));
@@ -251,8 +252,9 @@ void tst_TextOutput::alignIntSetsBothAxes()
         QCOMPARE(text->getValue(key).toBool(), trueKeys.contains(key));
     QCOMPARE(text->getValue("Align_int"), QVariant(int(code)));
     // The raw property: a block format reads "no flags" back as AlignLeft.
-    QCOMPARE(text->editor()->document()->begin().blockFormat().intProperty(QTextFormat::BlockAlignment),
-             flags);
+    QCOMPARE(
+        text->editor()->document()->begin().blockFormat().intProperty(QTextFormat::BlockAlignment),
+        flags);
 }
 
 void tst_TextOutput::alignmentToggleIgnoresItsValue_data()
@@ -262,16 +264,18 @@ void tst_TextOutput::alignmentToggleIgnoresItsValue_data()
     QTest::addColumn<QStringList>("announcedFalse");
     QTest::addColumn<int>("alignInt");
 
-    QTest::newRow("Vertical_Top false") << "Vertical_Top" << false
-                                        << QStringList{"Vertical_Bottom", "Vertical_Center"} << 21;
-    QTest::newRow("Vertical_Bottom true") << "Vertical_Bottom" << true
-                                          << QStringList{"Vertical_Top", "Vertical_Center"} << 23;
+    QTest::newRow("Vertical_Top false")
+        << "Vertical_Top" << false << QStringList { "Vertical_Bottom", "Vertical_Center" } << 21;
+    QTest::newRow("Vertical_Bottom true")
+        << "Vertical_Bottom" << true << QStringList { "Vertical_Top", "Vertical_Center" } << 23;
     QTest::newRow("Horizontal_Left false")
-        << "Horizontal_Left" << false << QStringList{"Horizontal_Right", "Horizontal_Center"} << 12;
+        << "Horizontal_Left" << false << QStringList { "Horizontal_Right", "Horizontal_Center" }
+        << 12;
     QTest::newRow("Horizontal_Right true")
-        << "Horizontal_Right" << true << QStringList{"Horizontal_Left", "Horizontal_Center"} << 32;
-    QTest::newRow("Vertical_Center already current") << "Vertical_Center" << false << QStringList()
-                                                     << 22;
+        << "Horizontal_Right" << true << QStringList { "Horizontal_Left", "Horizontal_Center" }
+        << 32;
+    QTest::newRow("Vertical_Center already current")
+        << "Vertical_Center" << false << QStringList() << 22;
     QTest::newRow("Horizontal_Center already current")
         << "Horizontal_Center" << true << QStringList() << 22;
 }
@@ -339,12 +343,12 @@ void tst_TextOutput::verticalPlacement()
         // of its own above the first line, which the placement does not foresee.
         const int documentHeight = int(document->size().height());
         QVERIFY2(documentHeight >= frameHeight && documentHeight <= frameHeight + 4,
-                 qPrintable(QString::number(documentHeight)));
+            qPrintable(QString::number(documentHeight)));
     } else {
         const QRectF line = document->documentLayout()->blockBoundingRect(document->begin());
         QVERIFY(topMargin(text) > 2);
         QVERIFY2(qAbs(line.center().y() - frameHeight / 2.0) <= 5,
-                 qPrintable(QString::number(line.center().y())));
+            qPrintable(QString::number(line.center().y())));
     }
 
     // A later resize places the text again.
@@ -433,7 +437,7 @@ void tst_TextOutput::boundsKeepFrameOnCanvas()
     QCOMPARE(text->getMaxValue("H"), QVariant(400));
     QCOMPARE(text->getMaxValue("Size"), QVariant(512));
     QCOMPARE(text->getMinValue("Size"), QVariant(1));
-    for (const char *key : {"X", "Y", "W", "H"})
+    for (const char *key : { "X", "Y", "W", "H" })
         QCOMPARE(text->getMinValue(key), QVariant(0));
     QVERIFY(!text->getMaxValue("Align_int").isValid());
     QVERIFY(!text->getMinValue("Text").isValid());
@@ -465,7 +469,7 @@ void tst_TextOutput::doubleClickEditsInPlace()
 
     // Mouse events that reach the frame itself are held back while editing.
     QMouseEvent move(QEvent::MouseMove, QPoint(1, 1), frame->mapToGlobal(QPoint(1, 1)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame, &move);
     QCOMPARE(frameMouse.count, delivered);
     QCOMPARE(frame->pos(), QPoint(100, 100));

@@ -30,11 +30,10 @@
 #include <QtTest>
 
 namespace {
-const QStringList alignmentKeys = {"Horizontal_Left", "Horizontal_Center", "Horizontal_Right",
-                                   "Vertical_Top",    "Vertical_Center",   "Vertical_Bottom"};
+const QStringList alignmentKeys = { "Horizontal_Left", "Horizontal_Center", "Horizontal_Right",
+    "Vertical_Top", "Vertical_Center", "Vertical_Bottom" };
 
-template<class Editor>
-Editor *editorFor(ScreenItem *item, const QString &key)
+template <class Editor> Editor *editorFor(ScreenItem *item, const QString &key)
 {
     if (!item || !item->content())
         return nullptr;
@@ -89,7 +88,7 @@ Qt::Alignment paragraphAlignment(ScreenItem *item)
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint local, QPoint global,
-               Qt::MouseButton button, Qt::MouseButtons buttons)
+    Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, local, global, button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
@@ -97,22 +96,11 @@ void sendMouse(QWidget *widget, QEvent::Type type, QPoint local, QPoint global,
 
 QJsonObject textRecord()
 {
-    return QJsonObject{{"Type", "Text"},
-                       {"ScreenItemName", "Loaded"},
-                       {"Text", "<html><body><p>Score</p></body></html>"},
-                       {"Text Type", "Home Score"},
-                       {"X", 10},
-                       {"Y", 20},
-                       {"W", 200},
-                       {"H", 40},
-                       {"Font", "DSEG7 Classic"},
-                       {"Size", "24"},
-                       {"Auto Size", "false"},
-                       {"Bold", "true"},
-                       {"Italic", "false"},
-                       {"Underlined", "true"},
-                       {"Align_int", 33},
-                       {"Color", "#ff8000"}};
+    return QJsonObject { { "Type", "Text" }, { "ScreenItemName", "Loaded" },
+        { "Text", "<html><body><p>Score</p></body></html>" }, { "Text Type", "Home Score" },
+        { "X", 10 }, { "Y", 20 }, { "W", 200 }, { "H", 40 }, { "Font", "DSEG7 Classic" },
+        { "Size", "24" }, { "Auto Size", "false" }, { "Bold", "true" }, { "Italic", "false" },
+        { "Underlined", "true" }, { "Align_int", 33 }, { "Color", "#ff8000" } };
 }
 
 // The program's window, shown, with the canvas and the settings editor wired as at start.
@@ -238,7 +226,7 @@ void tst_TextSettingsPanel::newItem_panelShowsDefaults()
     QVERIFY(color);
     QCOMPARE(color->getValue().toString(), QString("#ffffff"));
     QCOMPARE(color->button()->text(), QString(" A  "));
-    QCOMPARE(checkedAlignments(item), QStringList({"Horizontal_Center", "Vertical_Center"}));
+    QCOMPARE(checkedAlignments(item), QStringList({ "Horizontal_Center", "Vertical_Center" }));
 
     // Both sections unfolded.
     auto *tree = w.editor->panel()->findChild<QTreeWidget *>();
@@ -255,32 +243,25 @@ void tst_TextSettingsPanel::editorsInOrderWithPictures()
     QStringList keys;
     for (VariableEdit *editor : item->content()->editors())
         keys << editor->getKey();
-    QCOMPARE(keys, QStringList({"X", "Y", "W", "H", "Text Type", "Font", "Size", "Auto Size",
-                                "Bold", "Italic", "Underlined", "Color", "Horizontal_Center",
-                                "Horizontal_Left", "Horizontal_Right", "Vertical_Center",
-                                "Vertical_Top", "Vertical_Bottom"}));
+    QCOMPARE(keys,
+        QStringList({ "X", "Y", "W", "H", "Text Type", "Font", "Size", "Auto Size", "Bold",
+            "Italic", "Underlined", "Color", "Horizontal_Center", "Horizontal_Left",
+            "Horizontal_Right", "Vertical_Center", "Vertical_Top", "Vertical_Bottom" }));
 
-    const QMap<QString, QString> images = {
-        {"Auto Size", "Auto"},
-        {"Bold", "Bold"},
-        {"Italic", "Italic"},
-        {"Underlined", "Underline"},
-        {"Horizontal_Center", "align/h/HAlignC"},
-        {"Horizontal_Left", "align/h/HAlignL"},
-        {"Horizontal_Right", "align/h/HAlignR"},
-        {"Vertical_Center", "align/v/VAlignC"},
-        {"Vertical_Top", "align/v/VAlignT"},
-        {"Vertical_Bottom", "align/v/VAlignB"}};
+    const QMap<QString, QString> images = { { "Auto Size", "Auto" }, { "Bold", "Bold" },
+        { "Italic", "Italic" }, { "Underlined", "Underline" },
+        { "Horizontal_Center", "align/h/HAlignC" }, { "Horizontal_Left", "align/h/HAlignL" },
+        { "Horizontal_Right", "align/h/HAlignR" }, { "Vertical_Center", "align/v/VAlignC" },
+        { "Vertical_Top", "align/v/VAlignT" }, { "Vertical_Bottom", "align/v/VAlignB" } };
     for (auto it = images.cbegin(); it != images.cend(); ++it) {
         auto *toggle = editorFor<StyledCheckEdit>(item, it.key());
         QVERIFY2(toggle, qPrintable(it.key()));
         QCOMPARE(toggle->size(), QSize(30, 30));
         const QString base = ":/assets/style/textSettingsStyle/" + it.value();
-        for (const char *suffix : {"_checked.png", "_unchecked.png", "_unchecked_hover.png"}) {
+        for (const char *suffix : { "_checked.png", "_unchecked.png", "_unchecked_hover.png" }) {
             const QString path = base + QLatin1String(suffix);
             QVERIFY2(QFile::exists(path), qPrintable(path));
-            QVERIFY2(toggle->styleSheet().contains("url(\"" + path + "\")"),
-                     qPrintable(it.key()));
+            QVERIFY2(toggle->styleSheet().contains("url(\"" + path + "\")"), qPrintable(it.key()));
         }
     }
 }
@@ -304,14 +285,14 @@ void tst_TextSettingsPanel::basicProperties_rows()
     QVERIFY(left("Bold").y() < left("Horizontal_Left").y());
     QVERIFY(left("Font").x() < left("Size").x());
     QVERIFY(left("Size").x() < left("Auto Size").x());
-    const QStringList styleRow = {"Bold", "Italic", "Underlined", "Color"};
+    const QStringList styleRow = { "Bold", "Italic", "Underlined", "Color" };
     for (int i = 1; i < styleRow.size(); ++i)
         QVERIFY2(
             left(styleRow.at(i - 1)).x() < left(styleRow.at(i)).x(), qPrintable(styleRow.at(i)));
     // Left, centre, right, then top, centre, bottom.
     for (int i = 1; i < alignmentKeys.size(); ++i) {
         QVERIFY2(left(alignmentKeys.at(i - 1)).x() < left(alignmentKeys.at(i)).x(),
-                 qPrintable(alignmentKeys.at(i)));
+            qPrintable(alignmentKeys.at(i)));
         QCOMPARE(left(alignmentKeys.at(i)).y(), left(alignmentKeys.first()).y());
     }
 }
@@ -335,7 +316,7 @@ void tst_TextSettingsPanel::loadedRecord_isShown()
     QVERIFY(!toggleShown(item, "Italic"));
     QVERIFY(toggleShown(item, "Underlined"));
     QCOMPARE(editorFor<FontColorEdit>(item, "Color")->getValue().toString(), QString("#ff8000"));
-    QCOMPARE(checkedAlignments(item), QStringList({"Horizontal_Right", "Vertical_Bottom"}));
+    QCOMPARE(checkedAlignments(item), QStringList({ "Horizontal_Right", "Vertical_Bottom" }));
 }
 
 void tst_TextSettingsPanel::size_typingAboveMaximumGives512()
@@ -363,16 +344,16 @@ void tst_TextSettingsPanel::alignment_choosingRightMovesTextAndUnchecksOthers()
     QTRY_VERIFY(editorFor<StyledCheckEdit>(item, "Horizontal_Right")->isVisible());
 
     clickToggle(item, "Horizontal_Right");
-    QCOMPARE(checkedAlignments(item), QStringList({"Horizontal_Right", "Vertical_Center"}));
+    QCOMPARE(checkedAlignments(item), QStringList({ "Horizontal_Right", "Vertical_Center" }));
     QVERIFY(paragraphAlignment(item) & Qt::AlignRight);
     QCOMPARE(item->getValue("Align_int").toInt(), 32);
 
     clickToggle(item, "Vertical_Top");
-    QCOMPARE(checkedAlignments(item), QStringList({"Horizontal_Right", "Vertical_Top"}));
+    QCOMPARE(checkedAlignments(item), QStringList({ "Horizontal_Right", "Vertical_Top" }));
     QCOMPARE(item->getValue("Align_int").toInt(), 31);
 
     clickToggle(item, "Horizontal_Left");
-    QCOMPARE(checkedAlignments(item), QStringList({"Horizontal_Left", "Vertical_Top"}));
+    QCOMPARE(checkedAlignments(item), QStringList({ "Horizontal_Left", "Vertical_Top" }));
     QVERIFY(paragraphAlignment(item) & Qt::AlignLeft);
     QCOMPARE(item->getValue("Align_int").toInt(), 11);
 }
@@ -394,15 +375,15 @@ void tst_TextSettingsPanel::alignment_clickOnCurrentKeepsItChecked()
     QTRY_VERIFY(editorFor<StyledCheckEdit>(item, key)->isVisible());
 
     clickToggle(item, key);
-    QCOMPARE(checkedAlignments(item), QStringList({"Horizontal_Center", "Vertical_Center"}));
+    QCOMPARE(checkedAlignments(item), QStringList({ "Horizontal_Center", "Vertical_Center" }));
     QCOMPARE(item->getValue("Align_int").toInt(), code);
     clickToggle(item, key);
-    QCOMPARE(checkedAlignments(item), QStringList({"Horizontal_Center", "Vertical_Center"}));
+    QCOMPARE(checkedAlignments(item), QStringList({ "Horizontal_Center", "Vertical_Center" }));
 
     // A toggle chosen a moment ago is the current one as well.
     clickToggle(item, "Horizontal_Right");
     clickToggle(item, "Horizontal_Right");
-    QCOMPARE(checkedAlignments(item), QStringList({"Horizontal_Right", "Vertical_Center"}));
+    QCOMPARE(checkedAlignments(item), QStringList({ "Horizontal_Right", "Vertical_Center" }));
     QCOMPARE(item->getValue("Align_int").toInt(), 32);
 }
 
@@ -512,7 +493,7 @@ void tst_TextSettingsPanel::area_followsMouseKeyboardAndToolbar()
     const QPoint pressGlobal = item->mapToGlobal(press);
     sendMouse(item, QEvent::MouseButtonPress, press, pressGlobal, Qt::LeftButton, Qt::LeftButton);
     sendMouse(item, QEvent::MouseMove, press + QPoint(30, 20), pressGlobal + QPoint(30, 20),
-              Qt::NoButton, Qt::LeftButton);
+        Qt::NoButton, Qt::LeftButton);
     sendMouse(item, QEvent::MouseButtonRelease, press + QPoint(30, 20),
         pressGlobal + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(item->pos(), QPoint(30, 20));
@@ -557,10 +538,10 @@ void tst_TextSettingsPanel::selection_replacesOrClearsPanel()
     QCOMPARE(intShown(second, "X"), 200);
 
     // A click on the first item shows it.
-    sendMouse(first, QEvent::MouseButtonPress, {10, 10}, first->mapToGlobal(QPoint(10, 10)),
-              Qt::LeftButton, Qt::LeftButton);
-    sendMouse(first, QEvent::MouseButtonRelease, {10, 10}, first->mapToGlobal(QPoint(10, 10)),
-              Qt::LeftButton, Qt::NoButton);
+    sendMouse(first, QEvent::MouseButtonPress, { 10, 10 }, first->mapToGlobal(QPoint(10, 10)),
+        Qt::LeftButton, Qt::LeftButton);
+    sendMouse(first, QEvent::MouseButtonRelease, { 10, 10 }, first->mapToGlobal(QPoint(10, 10)),
+        Qt::LeftButton, Qt::NoButton);
     QCOMPARE(w.editor->activeItem(), first);
     QCOMPARE(w.editor->nameEdit()->text(), QString("Text 0"));
     QVERIFY(second->content()->editors().isEmpty());

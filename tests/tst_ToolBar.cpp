@@ -6,21 +6,10 @@
 #include <QtTest>
 
 namespace {
-const QStringList toolTips = {"Delete",
-                              "",
-                              "Move Layer Up",
-                              "Move Layer Down",
-                              "Move to the Top Layer",
-                              "Move to the Bottom Layer",
-                              "Fill the Screen",
-                              "Fit the Screen Horizontally",
-                              "Fit the Screen Vertically",
-                              "Align Top",
-                              "Center Vertically",
-                              "Align Bottom",
-                              "Align Left",
-                              "Center Horizontally",
-                              "Align Right"};
+const QStringList toolTips = { "Delete", "", "Move Layer Up", "Move Layer Down",
+    "Move to the Top Layer", "Move to the Bottom Layer", "Fill the Screen",
+    "Fit the Screen Horizontally", "Fit the Screen Vertically", "Align Top", "Center Vertically",
+    "Align Bottom", "Align Left", "Center Horizontally", "Align Right" };
 }
 
 class tst_ToolBar : public QObject
@@ -107,8 +96,8 @@ void tst_ToolBar::buttonsInOrder()
     // The spacer takes the remaining width: the row is packed at the left.
     QVERIFY(buttons.last()->geometry().right() < 600);
     QCOMPARE(buttons.first()->styleSheet(),
-             QString("ToolBarItem{background-image:url(\":/assets/interface/layerToolBarSettings/"
-                     "delete.png\");background-repeat:no-repeat;background-position:center;}"));
+        QString("ToolBarItem{background-image:url(\":/assets/interface/layerToolBarSettings/"
+                "delete.png\");background-repeat:no-repeat;background-position:center;}"));
 }
 
 void tst_ToolBar::buttonPaintsItsIcon()
@@ -122,7 +111,7 @@ void tst_ToolBar::buttonPaintsItsIcon()
     // Drawn once, in the middle: the 19 x 19 icon starts at (5, 5) or (6, 6), as rounding goes.
     int opaque = 0;
     int bestMatch = 0;
-    for (int start : {(30 - icon.width()) / 2, (31 - icon.width()) / 2}) {
+    for (int start : { (30 - icon.width()) / 2, (31 - icon.width()) / 2 }) {
         int same = 0;
         opaque = 0;
         for (int y = 0; y < icon.height(); ++y) {
@@ -147,16 +136,24 @@ void tst_ToolBar::geometryButtons_data()
     QTest::addColumn<QRect>("before");
     QTest::addColumn<QRect>("after");
 
-    QTest::newRow("center horizontally, 101 wide") << "Center Horizontally" << QRect(10, 20, 101, 50) << QRect(349, 20, 101, 50);
-    QTest::newRow("center vertically, 51 high") << "Center Vertically" << QRect(10, 20, 100, 51) << QRect(10, 174, 100, 51);
-    QTest::newRow("fill the screen") << "Fill the Screen" << QRect(300, 200, 100, 50) << QRect(0, 0, 800, 400);
-    QTest::newRow("fit horizontally from the right") << "Fit the Screen Horizontally" << QRect(750, 20, 50, 50) << QRect(0, 20, 800, 50);
-    QTest::newRow("fit vertically from the bottom") << "Fit the Screen Vertically" << QRect(10, 390, 50, 10) << QRect(10, 0, 50, 400);
+    QTest::newRow("center horizontally, 101 wide")
+        << "Center Horizontally" << QRect(10, 20, 101, 50) << QRect(349, 20, 101, 50);
+    QTest::newRow("center vertically, 51 high")
+        << "Center Vertically" << QRect(10, 20, 100, 51) << QRect(10, 174, 100, 51);
+    QTest::newRow("fill the screen")
+        << "Fill the Screen" << QRect(300, 200, 100, 50) << QRect(0, 0, 800, 400);
+    QTest::newRow("fit horizontally from the right")
+        << "Fit the Screen Horizontally" << QRect(750, 20, 50, 50) << QRect(0, 20, 800, 50);
+    QTest::newRow("fit vertically from the bottom")
+        << "Fit the Screen Vertically" << QRect(10, 390, 50, 10) << QRect(10, 0, 50, 400);
     QTest::newRow("align top") << "Align Top" << QRect(10, 20, 100, 50) << QRect(10, 0, 100, 50);
-    QTest::newRow("align bottom") << "Align Bottom" << QRect(10, 20, 100, 50) << QRect(10, 350, 100, 50);
+    QTest::newRow("align bottom") << "Align Bottom" << QRect(10, 20, 100, 50)
+                                  << QRect(10, 350, 100, 50);
     QTest::newRow("align left") << "Align Left" << QRect(10, 20, 100, 50) << QRect(0, 20, 100, 50);
-    QTest::newRow("align right") << "Align Right" << QRect(10, 20, 100, 50) << QRect(700, 20, 100, 50);
-    QTest::newRow("button without function") << "" << QRect(10, 20, 100, 50) << QRect(10, 20, 100, 50);
+    QTest::newRow("align right") << "Align Right" << QRect(10, 20, 100, 50)
+                                 << QRect(700, 20, 100, 50);
+    QTest::newRow("button without function")
+        << "" << QRect(10, 20, 100, 50) << QRect(10, 20, 100, 50);
 }
 
 void tst_ToolBar::geometryButtons()
@@ -197,7 +194,7 @@ void tst_ToolBar::deleteDeletesWholeSelection()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(a.isNull());
     QVERIFY(b.isNull());
-    QCOMPARE(m_screen->allItems(), QList<ScreenItem *>{kept});
+    QCOMPARE(m_screen->allItems(), QList<ScreenItem *> { kept });
 }
 
 void tst_ToolBar::layerButtonsActOnLastSelected()
@@ -209,13 +206,13 @@ void tst_ToolBar::layerButtonsActOnLastSelected()
     QTest::mouseClick(a, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
 
     click("Move Layer Up");
-    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *>{b, a, c}));
+    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *> { b, a, c }));
     click("Move to the Top Layer");
-    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *>{b, c, a}));
+    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *> { b, c, a }));
     click("Move Layer Down");
-    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *>{b, a, c}));
+    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *> { b, a, c }));
     click("Move to the Bottom Layer");
-    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *>{a, b, c}));
+    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *> { a, b, c }));
     QCOMPARE(m_screen->childAt(10, 10), c);
 }
 
@@ -227,7 +224,7 @@ void tst_ToolBar::emptySelectionDoesNothing()
     for (const QString &toolTip : toolTips)
         click(toolTip);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *>{a, b}));
+    QCOMPARE(m_screen->allItems(), (QList<ScreenItem *> { a, b }));
     QCOMPARE(a->geometry(), QRect(10, 20, 50, 50));
     QCOMPARE(b->geometry(), QRect(100, 20, 50, 50));
 

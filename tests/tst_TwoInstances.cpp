@@ -28,7 +28,7 @@ struct ProcessGuard
 struct Running
 {
     QProcess process;
-    ProcessGuard guard{process};
+    ProcessGuard guard { process };
     QByteArray log;
 
     int countInLog(const QByteArray &text)
@@ -64,8 +64,8 @@ private:
     QProcess m_server;
 };
 
-QByteArray tst_TwoInstances::run(const QString &program, const QStringList &arguments,
-                                 int timeoutMs)
+QByteArray tst_TwoInstances::run(
+    const QString &program, const QStringList &arguments, int timeoutMs)
 {
     QProcess process;
     process.setProcessEnvironment(m_environment);
@@ -84,12 +84,12 @@ void tst_TwoInstances::initTestCase()
     const QString designer = qEnvironmentVariable("DESIGNER_BINARY");
     const QString probe = qEnvironmentVariable("CLIPBOARD_PROBE");
     QVERIFY2(QFileInfo(designer).isExecutable(),
-             "DESIGNER_BINARY must name the built led-layout-designer");
-    QVERIFY2(QFileInfo(probe).isExecutable(),
-             "CLIPBOARD_PROBE must name the built clipboard_probe");
+        "DESIGNER_BINARY must name the built led-layout-designer");
+    QVERIFY2(
+        QFileInfo(probe).isExecutable(), "CLIPBOARD_PROBE must name the built clipboard_probe");
     QVERIFY(m_runtimeDir.isValid());
-    QFile::setPermissions(m_runtimeDir.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        m_runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     m_xdotool = QStandardPaths::findExecutable("xdotool");
@@ -100,7 +100,7 @@ void tst_TwoInstances::initTestCase()
     // The server picks a free display and writes its number to our end of the
     // pipe.
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    m_server.start(xvfb, { "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp" });
     if (!m_server.waitForStarted(10000))
         QSKIP("no X server can be started here: Xvfb did not start");
     QByteArray displayNumber;
@@ -124,7 +124,7 @@ void tst_TwoInstances::initTestCase()
 
 void tst_TwoInstances::cleanupTestCase()
 {
-    ProcessGuard server{m_server};
+    ProcessGuard server { m_server };
 }
 
 bool tst_TwoInstances::startDesigner(Running &designer, const QString &workDir)
@@ -138,23 +138,22 @@ bool tst_TwoInstances::startDesigner(Running &designer, const QString &workDir)
 
 QString tst_TwoInstances::windowOf(const QProcess &process)
 {
-    const QByteArray windows
-        = run(m_xdotool,
-              {"search", "--sync", "--onlyvisible", "--pid", QString::number(process.processId())},
-              60000);
+    const QByteArray windows = run(m_xdotool,
+        { "search", "--sync", "--onlyvisible", "--pid", QString::number(process.processId()) },
+        60000);
     return QString::fromLatin1(windows).split('\n').first().trimmed();
 }
 
 void tst_TwoInstances::focusAndPress(const QString &window, const QString &keys)
 {
-    run(m_xdotool, {"windowfocus", "--sync", window});
-    run(m_xdotool, {"key", "--clearmodifiers", keys});
+    run(m_xdotool, { "windowfocus", "--sync", window });
+    run(m_xdotool, { "key", "--clearmodifiers", keys });
 }
 
 QJsonArray tst_TwoInstances::clipboardItems()
 {
     const QByteArray bytes
-        = run(qEnvironmentVariable("CLIPBOARD_PROBE"), {"read", itemsFormat, "20000"});
+        = run(qEnvironmentVariable("CLIPBOARD_PROBE"), { "read", itemsFormat, "20000" });
     return QJsonDocument::fromJson(bytes).array();
 }
 
@@ -170,15 +169,15 @@ void tst_TwoInstances::itemCopiedInOneInstancePastesInTheOther()
     QVERIFY2(!windowA.isEmpty() && !windowB.isEmpty(), "a designer window did not appear");
     // Without a window manager both windows open at the top-left corner; B goes
     // below A.
-    run(m_xdotool, {"windowmove", "--sync", windowB, "0", "420"});
+    run(m_xdotool, { "windowmove", "--sync", windowB, "0", "420" });
 
     // Garbage under the format name: the start of a valid array that a lenient
     // reader would paste as an item. The offer lasts until A takes the clipboard
     // over, so B gets all of it whenever it asks.
     Running garbage;
     garbage.process.setProcessEnvironment(m_environment);
-    garbage.process.start(qEnvironmentVariable("CLIPBOARD_PROBE"),
-                          {"offer", itemsFormat, "120000"});
+    garbage.process.start(
+        qEnvironmentVariable("CLIPBOARD_PROBE"), { "offer", itemsFormat, "120000" });
     QVERIFY(garbage.process.waitForStarted(10000));
     garbage.process.write(R"([{"Type": "Text", "ScreenItemName": "Garbage", "X": 5, "Y": 5)");
     garbage.process.closeWriteChannel();
@@ -192,10 +191,9 @@ void tst_TwoInstances::itemCopiedInOneInstancePastesInTheOther()
 
     // A new text item in A: the first button of the item-type panel, below the
     // menu bar.
-    run(m_xdotool, {"mousemove", "--sync", "--window", windowA, "34", "48", "click", "1"});
+    run(m_xdotool, { "mousemove", "--sync", "--window", windowA, "34", "48", "click", "1" });
     QTRY_VERIFY2_WITH_TIMEOUT(a.countInLog("addScreenItem") == 1,
-                              "no item appeared in A after clicking the first item-type button",
-                              20000);
+        "no item appeared in A after clicking the first item-type button", 20000);
     focusAndPress(windowA, "ctrl+c");
     QTRY_VERIFY2_WITH_TIMEOUT(
         (garbageOutput += garbage.process.readAllStandardOutput()).contains("taken over"),

@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QPointer>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslSocket>
@@ -49,8 +49,7 @@ public:
     };
 
     LoopbackHttpServer(QSslCertificate certificate = QSslCertificate(), QSslKey key = QSslKey())
-        : m_certificate(std::move(certificate))
-        , m_key(std::move(key))
+        : m_certificate(std::move(certificate)), m_key(std::move(key))
     {
         QVERIFY(listen(QHostAddress::LocalHost, 0));
         connect(this, &QTcpServer::newConnection, this, [this] {
@@ -62,7 +61,7 @@ public:
     void route(const QByteArray &path, Response response) { m_routes.insert(path, response); }
     void route(const QByteArray &path, const QByteArray &body)
     {
-        route(path, Response{200, body, {}, false});
+        route(path, Response { 200, body, {}, false });
     }
 
     QString url(const QString &path) const
@@ -103,12 +102,12 @@ private:
             const QByteArray path = buffer->left(buffer->indexOf("\r\n")).split(' ').value(1);
             buffer->clear();
             requested << path;
-            const Response response = m_routes.value(path, Response{404, "not here", {}, false});
+            const Response response = m_routes.value(path, Response { 404, "not here", {}, false });
             if (response.silent)
                 return;
             QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n"
-                                + "Content-Length: " + QByteArray::number(response.body.size())
-                                + "\r\nConnection: close\r\n" + response.extraHeaders + "\r\n";
+                + "Content-Length: " + QByteArray::number(response.body.size())
+                + "\r\nConnection: close\r\n" + response.extraHeaders + "\r\n";
             socket->write(answer + response.body);
             socket->disconnectFromHost();
         });
@@ -164,7 +163,7 @@ private:
         if (!box || box->property("answered").toBool())
             return;
         box->setProperty("answered", true);
-        SeenDialog dialog{box->windowTitle(), box->text(), box->icon(), {}, {}};
+        SeenDialog dialog { box->windowTitle(), box->text(), box->icon(), {}, {} };
         for (QAbstractButton *button : box->buttons())
             dialog.buttons << plain(button->text());
         if (box->defaultButton())
@@ -195,13 +194,12 @@ private:
 class StderrCapture
 {
 public:
-    explicit StderrCapture(const QString &path)
-        : m_path(path)
+    explicit StderrCapture(const QString &path) : m_path(path)
     {
         fflush(stderr);
         m_saved = dup(STDERR_FILENO);
-        const int fd =
-            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd
+            = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, STDERR_FILENO);
         ::close(fd);
     }
@@ -247,13 +245,13 @@ public:
     }
 
 private:
-    rlimit m_saved{};
+    rlimit m_saved {};
     void (*m_previousHandler)(int) = nullptr;
 };
 
 QByteArray description(const QString &version, const QString &url)
 {
-    return QJsonDocument(QJsonObject{{"version", version}, {"url", url}}).toJson();
+    return QJsonDocument(QJsonObject { { "version", version }, { "url", url } }).toJson();
 }
 
 QByteArray readAll(const QString &path)
@@ -273,11 +271,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QMap<QString, QByteArray> snapshot(const QString &dir)
 {
     QMap<QString, QByteArray> files;
-    const QFileInfoList entries =
-        QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const QFileInfoList entries
+        = QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     for (const QFileInfo &entry : entries)
-        files.insert(entry.fileName(),
-                     entry.isFile() ? readAll(entry.filePath()) : QByteArray("<dir>"));
+        files.insert(
+            entry.fileName(), entry.isFile() ? readAll(entry.filePath()) : QByteArray("<dir>"));
     return files;
 }
 
@@ -341,7 +339,7 @@ void tst_UpdateMagaer::initTestCase()
     m_publicKey.resize(crypto_sign_PUBLICKEYBYTES);
     m_secretKey.resize(crypto_sign_SECRETKEYBYTES);
     crypto_sign_keypair(reinterpret_cast<unsigned char *>(m_publicKey.data()),
-                        reinterpret_cast<unsigned char *>(m_secretKey.data()));
+        reinterpret_cast<unsigned char *>(m_secretKey.data()));
     m_previousDir = QDir::currentPath();
     // In the program the main window stays open while message boxes come and go; here the
     // boxes are the only windows, and closing one must not end the program.
@@ -395,15 +393,15 @@ QByteArray tst_UpdateMagaer::sign(const QByteArray &data, const QByteArray &secr
 {
     QByteArray signature(crypto_sign_BYTES, '\0');
     crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
-                         reinterpret_cast<const unsigned char *>(data.constData()),
-                         static_cast<unsigned long long>(data.size()),
-                         reinterpret_cast<const unsigned char *>(secretKey.constData()));
+        reinterpret_cast<const unsigned char *>(data.constData()),
+        static_cast<unsigned long long>(data.size()),
+        reinterpret_cast<const unsigned char *>(secretKey.constData()));
     return signature;
 }
 
 void tst_UpdateMagaer::ignoresDescription_data()
 {
-    QTest::addColumn<int>("status");      // 0: nothing listens at the server's address
+    QTest::addColumn<int>("status"); // 0: nothing listens at the server's address
     QTest::addColumn<QByteArray>("body"); // "%1" stands for the installer's address
     auto row = [](const char *name, const QByteArray &body, int status = 200) {
         QTest::newRow(name) << status << body;
@@ -446,7 +444,7 @@ void tst_UpdateMagaer::ignoresDescription()
 
     const QString installerUrl = m_server->url("/files/setup.sh");
     body.replace("%1", installerUrl.toLatin1());
-    m_server->route("/update.txt", LoopbackHttpServer::Response{status, body, {}, false});
+    m_server->route("/update.txt", LoopbackHttpServer::Response { status, body, {}, false });
     m_server->route("/files/setup.sh", m_installer);
     m_server->route("/files/setup.sh.sig", sign(m_installer, m_secretKey));
     writeFile("setup.sh", "old");
@@ -462,19 +460,23 @@ void tst_UpdateMagaer::ignoresDescription()
 
     QCOMPARE(answerer.titles(), QStringList());
     QCOMPARE(m_server->requested,
-             serverRunning ? QList<QByteArray>{"/update.txt"} : QList<QByteArray>{});
+        serverRunning ? QList<QByteArray> { "/update.txt" } : QList<QByteArray> {});
     QCOMPARE(snapshot(m_work), before);
 }
 
 void tst_UpdateMagaer::downloadsAnyOtherVersion_data()
 {
     QTest::addColumn<QString>("version");
-    QTest::addColumn<QString>("serverPath");   // where the update server's address points
+    QTest::addColumn<QString>("serverPath"); // where the update server's address points
 
-    QTest::newRow("older 0.8") << "0.8" << "";
-    QTest::newRow("newer 1.0") << "1.0" << "";
-    QTest::newRow("0.9 with a space") << "0.9 " << "";
-    QTest::newRow("server address with a path") << "0.8" << "/channel/";
+    QTest::newRow("older 0.8") << "0.8"
+                               << "";
+    QTest::newRow("newer 1.0") << "1.0"
+                               << "";
+    QTest::newRow("0.9 with a space") << "0.9 "
+                                      << "";
+    QTest::newRow("server address with a path") << "0.8"
+                                                << "/channel/";
 }
 
 void tst_UpdateMagaer::downloadsAnyOtherVersion()
@@ -484,7 +486,7 @@ void tst_UpdateMagaer::downloadsAnyOtherVersion()
 
     const QString installerUrl = m_server->url("/files/setup.sh");
     m_server->route(serverPath.toLatin1().chopped(serverPath.isEmpty() ? 0 : 1) + "/update.txt",
-                    description(version, installerUrl));
+        description(version, installerUrl));
     m_server->route("/files/setup.sh", m_installer);
     m_server->route("/files/setup.sh.sig", sign(m_installer, m_secretKey));
     auto *checker = new UpdateMagaer(m_server->url(serverPath), m_publicKey);
@@ -496,12 +498,12 @@ void tst_UpdateMagaer::downloadsAnyOtherVersion()
     QCOMPARE(runCheck(checker), StillRunning);
 
     QCOMPARE(answerer.problems, QStringList());
-    QCOMPARE(answerer.titles(), QStringList{"Download succeeded!"});
+    QCOMPARE(answerer.titles(), QStringList { "Download succeeded!" });
     const SeenDialog &dialog = answerer.seen.first();
     QCOMPARE(dialog.icon, QMessageBox::Information);
     QCOMPARE(dialog.text, "Download of " + installerUrl + " succeeded (saved to setup.sh)");
     QCOMPARE(QSet<QString>(dialog.buttons.begin(), dialog.buttons.end()),
-             (QSet<QString>{"Run", "Close"}));
+        (QSet<QString> { "Run", "Close" }));
     QCOMPARE(dialog.defaultButton, QStringLiteral("Run"));
 
     // "Close" keeps the file and starts nothing.
@@ -522,10 +524,10 @@ void tst_UpdateMagaer::urlEndingInSlashReplacesDownload()
     answerer.endAfter("Download succeeded!");
     QCOMPARE(runCheck(newChecker(m_publicKey)), StillRunning);
 
-    QCOMPARE(answerer.titles(), QStringList{"Download succeeded!"});
+    QCOMPARE(answerer.titles(), QStringList { "Download succeeded!" });
     QCOMPARE(answerer.seen.first().text,
-             "Download of " + installerUrl + " succeeded (saved to download)");
-    QCOMPARE(snapshot(m_work), (QMap<QString, QByteArray>{{"download", m_installer}}));
+        "Download of " + installerUrl + " succeeded (saved to download)");
+    QCOMPARE(snapshot(m_work), (QMap<QString, QByteArray> { { "download", m_installer } }));
 }
 
 void tst_UpdateMagaer::savedFileName_data()
@@ -533,16 +535,26 @@ void tst_UpdateMagaer::savedFileName_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("last segment") << "http://h/files/setup.exe" << "setup.exe";
-    QTest::newRow("escaped space") << "http://h/files/setup%20v2.exe" << "setup v2.exe";
-    QTest::newRow("query ignored") << "http://h/get/setup.exe?from=/etc/x" << "setup.exe";
-    QTest::newRow("trailing slash") << "http://h/files/" << "download";
-    QTest::newRow("no path") << "http://h" << "download";
-    QTest::newRow("dot") << "http://h/files/." << "download";
-    QTest::newRow("escaped dot dot") << "http://h/files/%2E%2E" << "download";
-    QTest::newRow("escaped slash") << "http://h/files/..%2Foutside.exe" << "download";
-    QTest::newRow("escaped backslash") << "http://h/files/..%5Coutside.exe" << "download";
-    QTest::newRow("drive prefix") << "http://h/files/C:outside.exe" << "download";
+    QTest::newRow("last segment") << "http://h/files/setup.exe"
+                                  << "setup.exe";
+    QTest::newRow("escaped space") << "http://h/files/setup%20v2.exe"
+                                   << "setup v2.exe";
+    QTest::newRow("query ignored") << "http://h/get/setup.exe?from=/etc/x"
+                                   << "setup.exe";
+    QTest::newRow("trailing slash") << "http://h/files/"
+                                    << "download";
+    QTest::newRow("no path") << "http://h"
+                             << "download";
+    QTest::newRow("dot") << "http://h/files/."
+                         << "download";
+    QTest::newRow("escaped dot dot") << "http://h/files/%2E%2E"
+                                     << "download";
+    QTest::newRow("escaped slash") << "http://h/files/..%2Foutside.exe"
+                                   << "download";
+    QTest::newRow("escaped backslash") << "http://h/files/..%5Coutside.exe"
+                                       << "download";
+    QTest::newRow("drive prefix") << "http://h/files/C:outside.exe"
+                                  << "download";
 }
 
 void tst_UpdateMagaer::savedFileName()
@@ -578,13 +590,15 @@ void tst_UpdateMagaer::downloadFailureIsShown_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("text");   // for "Download of failed": what the text starts with
+    QTest::addColumn<QString>("text"); // for "Download of failed": what the text starts with
 
-    for (int status : {301, 302, 303, 307, 308})
-        QTest::addRow("redirect %d", status)
-            << status << "Server error!" << "Request was redirected.\n";
-    QTest::newRow("not found") << 404 << "Download of failed" << "Url = %1 Error:";
-    QTest::newRow("server failure") << 500 << "Download of failed" << "Url = %1 Error:";
+    for (int status : { 301, 302, 303, 307, 308 })
+        QTest::addRow("redirect %d", status) << status << "Server error!"
+                                             << "Request was redirected.\n";
+    QTest::newRow("not found") << 404 << "Download of failed"
+                               << "Url = %1 Error:";
+    QTest::newRow("server failure") << 500 << "Download of failed"
+                                    << "Url = %1 Error:";
 }
 
 void tst_UpdateMagaer::downloadFailureIsShown()
@@ -596,18 +610,18 @@ void tst_UpdateMagaer::downloadFailureIsShown()
     const QString installerUrl = m_server->url("/files/setup.sh");
     m_server->route("/update.txt", description("0.8", installerUrl));
     const QByteArray location = "Location: " + m_server->url("/real/setup.sh").toLatin1() + "\r\n";
-    m_server->route("/files/setup.sh",
-                    LoopbackHttpServer::Response{status, "elsewhere", location, false});
+    m_server->route(
+        "/files/setup.sh", LoopbackHttpServer::Response { status, "elsewhere", location, false });
     m_server->route("/real/setup.sh", m_installer);
 
     DialogAnswerer answerer;
     answerer.endAfter(title);
     QCOMPARE(runCheck(newChecker(m_publicKey)), StillRunning);
 
-    QCOMPARE(answerer.titles(), QStringList{title});
+    QCOMPARE(answerer.titles(), QStringList { title });
     const SeenDialog &dialog = answerer.seen.first();
     QCOMPARE(dialog.icon, QMessageBox::Critical);
-    QCOMPARE(dialog.buttons, QStringList{"OK"});
+    QCOMPARE(dialog.buttons, QStringList { "OK" });
     if (title == "Server error!") {
         QCOMPARE(dialog.text, text);
     } else {
@@ -616,7 +630,7 @@ void tst_UpdateMagaer::downloadFailureIsShown()
         QVERIFY(dialog.text.size() > prefix.size() && dialog.text.at(prefix.size()) != ' ');
     }
     QVERIFY(!m_server->requested.contains("/real/setup.sh"));
-    QCOMPARE(snapshot(m_work), (QMap<QString, QByteArray>{}));
+    QCOMPARE(snapshot(m_work), (QMap<QString, QByteArray> {}));
 }
 
 void tst_UpdateMagaer::sslErrorsAreShown()
@@ -626,16 +640,16 @@ void tst_UpdateMagaer::sslErrorsAreShown()
     // A self-signed certificate made for this run: the download must not trust it.
     QProcess openssl;
     openssl.setWorkingDirectory(m_root->path());
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
-                              "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "key.pem",
-                              "-out", "cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1",
-                              "-addext", "subjectAltName=IP:127.0.0.1"});
+    openssl.start("openssl",
+        { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+            "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1",
+            "-addext", "subjectAltName=IP:127.0.0.1" });
     if (!openssl.waitForStarted())
         QSKIP("no openssl program to make a certificate with");
     QVERIFY(openssl.waitForFinished());
     QCOMPARE(openssl.exitCode(), 0);
-    const QList<QSslCertificate> certificates =
-        QSslCertificate::fromPath(m_root->filePath("cert.pem"));
+    const QList<QSslCertificate> certificates
+        = QSslCertificate::fromPath(m_root->filePath("cert.pem"));
     QCOMPARE(certificates.size(), 1);
     QFile keyFile(m_root->filePath("key.pem"));
     QVERIFY(keyFile.open(QIODevice::ReadOnly));
@@ -661,7 +675,7 @@ void tst_UpdateMagaer::sslErrorsAreShown()
     }
     QVERIFY(answerer.seen.last().text.startsWith("Url = " + installerUrl + " Error:"));
     QVERIFY(!secure.requested.contains("/files/setup.sh"));
-    QCOMPARE(snapshot(m_work), (QMap<QString, QByteArray>{}));
+    QCOMPARE(snapshot(m_work), (QMap<QString, QByteArray> {}));
 }
 
 void tst_UpdateMagaer::runStartsOnlyVerifiedInstaller_data()
@@ -710,7 +724,7 @@ void tst_UpdateMagaer::runStartsOnlyVerifiedInstaller()
         QByteArray otherPublic(crypto_sign_PUBLICKEYBYTES, '\0');
         QByteArray otherSecret(crypto_sign_SECRETKEYBYTES, '\0');
         crypto_sign_keypair(reinterpret_cast<unsigned char *>(otherPublic.data()),
-                            reinterpret_cast<unsigned char *>(otherSecret.data()));
+            reinterpret_cast<unsigned char *>(otherSecret.data()));
         signatureBytes = sign(m_installer, otherSecret);
         break;
     }
@@ -729,12 +743,12 @@ void tst_UpdateMagaer::runStartsOnlyVerifiedInstaller()
 
     if (runs) {
         QCOMPARE(exitCode, 0); // quit at once
-        QCOMPARE(answerer.titles(), QStringList{"Download succeeded!"});
+        QCOMPARE(answerer.titles(), QStringList { "Download succeeded!" });
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_marker), 10000);
         QCOMPARE(readAll(m_marker), QByteArray("ran\n"));
     } else {
         QCOMPARE(exitCode, StillRunning);
-        QCOMPARE(answerer.titles(), (QStringList{"Download succeeded!", "Update not verified"}));
+        QCOMPARE(answerer.titles(), (QStringList { "Download succeeded!", "Update not verified" }));
         QCOMPARE(answerer.seen.last().icon, QMessageBox::Critical);
         QVERIFY(answerer.seen.last().text.contains(name));
         // Never made ready to run, and left where it was saved.
@@ -747,7 +761,7 @@ void tst_UpdateMagaer::runStartsOnlyVerifiedInstaller()
 void tst_UpdateMagaer::unwritableTargetIsReportedOnStderr_data()
 {
     QTest::addColumn<bool>("directoryInTheWay");
-    QTest::addColumn<QString>("line");   // the line starts so; the file's error follows
+    QTest::addColumn<QString>("line"); // the line starts so; the file's error follows
 
     QTest::newRow("a folder of that name") << true << "Could not open setup.sh for writing: ";
     QTest::newRow("disk refuses the bytes") << false << "Could not write setup.sh: ";
@@ -778,7 +792,7 @@ void tst_UpdateMagaer::unwritableTargetIsReportedOnStderr()
 
     const QByteArray text = captured.text();
     QVERIFY2(text.startsWith(line.toLocal8Bit()) && text.endsWith('\n') && text.count('\n') == 1,
-             text.constData());
+        text.constData());
     QVERIFY(text.size() > line.size() + 1);
     QCOMPARE(answerer.titles(), QStringList());
     QCOMPARE(QFileInfo("setup.sh").isDir(), directoryInTheWay);
@@ -787,7 +801,7 @@ void tst_UpdateMagaer::unwritableTargetIsReportedOnStderr()
 
 void tst_UpdateMagaer::silentServerEndsCheck()
 {
-    m_server->route("/update.txt", LoopbackHttpServer::Response{200, {}, {}, true});
+    m_server->route("/update.txt", LoopbackHttpServer::Response { 200, {}, {}, true });
     UpdateMagaer *checker = newChecker(m_publicKey);
     DialogAnswerer answerer;
 
@@ -795,14 +809,14 @@ void tst_UpdateMagaer::silentServerEndsCheck()
     elapsed.start();
     QVERIFY(!checker->checkForUpdate());
     QVERIFY2(elapsed.elapsed() < UpdateMagaer::DescriptionTimeoutMs + 5000,
-             qPrintable(QString::number(elapsed.elapsed())));
-    QCOMPARE(m_server->requested, QList<QByteArray>{"/update.txt"});
+        qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(m_server->requested, QList<QByteArray> { "/update.txt" });
     QCOMPARE(answerer.titles(), QStringList());
 }
 
 void tst_UpdateMagaer::quitEndsWaitingCheck()
 {
-    m_server->route("/update.txt", LoopbackHttpServer::Response{200, {}, {}, true});
+    m_server->route("/update.txt", LoopbackHttpServer::Response { 200, {}, {}, true });
     QPointer<UpdateMagaer> checker = newChecker(m_publicKey);
 
     bool returned = false;
@@ -837,21 +851,21 @@ void tst_UpdateMagaer::signingToolSignsWhatTheProgramAccepts()
         process.setWorkingDirectory(m_root->path());
         process.start(tool, arguments);
         return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit
-                   ? process.exitCode()
-                   : -1;
+            ? process.exitCode()
+            : -1;
     };
-    QCOMPARE(run({"keygen", "secret.key", "public.key"}), 0);
+    QCOMPARE(run({ "keygen", "secret.key", "public.key" }), 0);
     QCOMPARE(QFile::permissions(m_root->filePath("secret.key"))
-                 & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-             QFileDevice::Permissions());
-    QVERIFY(run({"keygen", "secret.key", "other.key"}) != 0); // an existing key is kept
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+        QFileDevice::Permissions());
+    QVERIFY(run({ "keygen", "secret.key", "other.key" }) != 0); // an existing key is kept
     writeFile(m_root->filePath("setup.sh"), m_installer);
-    QCOMPARE(run({"sign", "secret.key", "setup.sh"}), 0);
-    QCOMPARE(run({"verify", "public.key", "setup.sh"}), 0);
+    QCOMPARE(run({ "sign", "secret.key", "setup.sh" }), 0);
+    QCOMPARE(run({ "verify", "public.key", "setup.sh" }), 0);
 
     // The public key as the build takes it, and the signature as the server serves it.
-    const QByteArray publicKey =
-        InstallerVerifier::publicKeyFromHex(readAll(m_root->filePath("public.key")).trimmed());
+    const QByteArray publicKey
+        = InstallerVerifier::publicKeyFromHex(readAll(m_root->filePath("public.key")).trimmed());
     QCOMPARE(publicKey.size(), InstallerVerifier::PublicKeyBytes);
     m_server->route("/update.txt", description("0.8", m_server->url("/files/setup.sh")));
     m_server->route("/files/setup.sh", m_installer);
@@ -864,7 +878,7 @@ void tst_UpdateMagaer::signingToolSignsWhatTheProgramAccepts()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_marker), 10000);
 
     writeFile(m_root->filePath("setup.sh"), m_installer + "tampered");
-    QVERIFY(run({"verify", "public.key", "setup.sh"}) != 0);
+    QVERIFY(run({ "verify", "public.key", "setup.sh" }) != 0);
 }
 
 QTEST_MAIN(tst_UpdateMagaer)

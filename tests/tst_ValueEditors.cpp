@@ -147,7 +147,7 @@ void tst_ValueEditors::intEdit_clampsToBounds()
     QWidget panel;
     auto *edit = new IntEdit(&panel);
     edit->setValue("Size", 8);
-    Bounds bounds{min, max, {}};
+    Bounds bounds { min, max, {} };
     bounds.connectTo(edit);
     QSignalSpy edited(edit, &VariableEdit::valueEdited);
 
@@ -176,7 +176,7 @@ void tst_ValueEditors::intEdit_narrowedRangeNeverWidens()
     QWidget panel;
     auto *edit = new IntEdit(&panel);
     edit->setValue("X", 0);
-    Bounds bounds{0, 700, {}};
+    Bounds bounds { 0, 700, {} };
     bounds.connectTo(edit);
     QSignalSpy edited(edit, &VariableEdit::valueEdited);
 
@@ -216,7 +216,7 @@ void tst_ValueEditors::intEdit_setValueConvertsWithoutEditing()
     QWidget panel;
     auto *edit = new IntEdit(&panel);
     edit->spinBox()->setValue(77);
-    Bounds bounds{1, 512, {}};
+    Bounds bounds { 1, 512, {} };
     bounds.connectTo(edit);
     QSignalSpy edited(edit, &VariableEdit::valueEdited);
 
@@ -237,8 +237,8 @@ void tst_ValueEditors::enumEdit_textThatIsNoEntryKeepsEntry()
 {
     QWidget panel;
     auto *edit = new EnumEdit(&panel);
-    edit->setAvailableValues({"Text", "Game Clock", "Home Score"});
-    edit->setAvailableValues({"Visitor Score"});
+    edit->setAvailableValues({ "Text", "Game Clock", "Home Score" });
+    edit->setAvailableValues({ "Visitor Score" });
     QCOMPARE(edit->comboBox()->count(), 4);
     QVERIFY(!edit->comboBox()->isEditable());
 
@@ -258,7 +258,7 @@ void tst_ValueEditors::enumEdit_hiddenCaptionStaysHiddenForSameKey()
     QWidget panel;
     auto *edit = new EnumEdit(&panel);
     auto *caption = edit->findChild<QLabel *>();
-    edit->setAvailableValues({"Rectangle", "Ellipse"});
+    edit->setAvailableValues({ "Rectangle", "Ellipse" });
 
     edit->setValue("Shape", "Ellipse");
     QCOMPARE(caption->text(), QString("Shape"));
@@ -286,7 +286,7 @@ void tst_ValueEditors::enumEdit_userChoiceSendsEntryText()
 {
     QWidget panel;
     auto *edit = new EnumEdit(&panel);
-    edit->setAvailableValues({"Text", "Game Clock", "Period"});
+    edit->setAvailableValues({ "Text", "Game Clock", "Period" });
     edit->setValue("Text Type", "Text");
     QSignalSpy edited(edit, &VariableEdit::valueEdited);
 
@@ -310,8 +310,10 @@ void tst_ValueEditors::colorEditors_dialogResult_data()
                                           << "Border Color";
     QTest::newRow("ColorEdit, picked") << ColorEditor::Button << true << "#1a2b3c"
                                        << "Border Color";
-    QTest::newRow("FontColorEdit, cancelled") << ColorEditor::Font << false << "#000000" << "";
-    QTest::newRow("FontColorEdit, picked") << ColorEditor::Font << true << "#1a2b3c" << "";
+    QTest::newRow("FontColorEdit, cancelled") << ColorEditor::Font << false << "#000000"
+                                              << "";
+    QTest::newRow("FontColorEdit, picked") << ColorEditor::Font << true << "#1a2b3c"
+                                           << "";
 }
 
 void tst_ValueEditors::colorEditors_dialogResult()
@@ -343,9 +345,9 @@ void tst_ValueEditors::colorEditors_dialogResult()
             dialog->reject();
         }
     });
-    QTest::ignoreMessage(QtDebugMsg, kind == ColorEditor::Button
-                                         ? "void ColorEdit::valueChanged(int value)"
-                                         : "void FontColorEdit::valueChanged(int value)");
+    QTest::ignoreMessage(QtDebugMsg,
+        kind == ColorEditor::Button ? "void ColorEdit::valueChanged(int value)"
+                                    : "void FontColorEdit::valueChanged(int value)");
     clickColorEditor(edit);
 
     QVERIFY(answer.answered());

@@ -33,8 +33,8 @@ using DrawFunction = std::function<void(QPainter &)>;
 
 int g_failures = 0;
 
-void writePicture(const QDir &root, const QString &relativePath, QSize size,
-                  const DrawFunction &draw)
+void writePicture(
+    const QDir &root, const QString &relativePath, QSize size, const DrawFunction &draw)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -58,13 +58,13 @@ void writePicture(const QDir &root, const QString &relativePath, QSize size,
 
 QPolygonF triangle(QPointF a, QPointF b, QPointF c)
 {
-    return QPolygonF({a, b, c});
+    return QPolygonF({ a, b, c });
 }
 
 // Filled arrow with a straight stem, pointing from `from` to `to`; the head is `head` long and
 // `headWidth` wide, the stem `stem` wide.
 void drawArrow(QPainter &p, QPointF from, QPointF to, qreal head, qreal headWidth, qreal stem,
-               const QColor &color)
+    const QColor &color)
 {
     const QLineF line(from, to);
     const QPointF unit = (to - from) / line.length();
@@ -79,8 +79,8 @@ void drawArrow(QPainter &p, QPointF from, QPointF to, qreal head, qreal headWidt
     p.drawPolygon(shape);
 }
 
-void drawDoubleArrow(QPainter &p, QPointF a, QPointF b, qreal head, qreal headWidth, qreal stem,
-                     const QColor &color)
+void drawDoubleArrow(
+    QPainter &p, QPointF a, QPointF b, qreal head, qreal headWidth, qreal stem, const QColor &color)
 {
     const QPointF middle = (a + b) / 2;
     drawArrow(p, middle, a, head, headWidth, stem, color);
@@ -100,7 +100,7 @@ QFont pixelFont(const QString &family, int pixels, int weight, bool italic = fal
 
 // Draws `text` so that the centre of its ink (not of its line box) sits at `centre`.
 void drawGlyphs(QPainter &p, const QString &text, const QFont &font, QPointF centre,
-                const QColor &color, qreal thicken = 0)
+    const QColor &color, qreal thicken = 0)
 {
     QPainterPath path;
     path.addText(0, 0, font, text);
@@ -120,9 +120,9 @@ void drawSmallTriangle(QPainter &p, bool up)
     // 9 x 6: a 7 px wide triangle, 4 px high, centred.
     p.setBrush(kInk);
     if (up)
-        p.drawPolygon(triangle({1, 5}, {8, 5}, {4.5, 1.5}));
+        p.drawPolygon(triangle({ 1, 5 }, { 8, 5 }, { 4.5, 1.5 }));
     else
-        p.drawPolygon(triangle({1, 1}, {8, 1}, {4.5, 4.5}));
+        p.drawPolygon(triangle({ 1, 1 }, { 8, 1 }, { 4.5, 4.5 }));
 }
 
 void drawComboArrow(QPainter &p)
@@ -131,7 +131,7 @@ void drawComboArrow(QPainter &p)
     QPen pen(kInk, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF({{1.5, 1.5}, {5.5, 5.5}, {9.5, 1.5}}));
+    p.drawPolyline(QPolygonF({ { 1.5, 1.5 }, { 5.5, 5.5 }, { 9.5, 1.5 } }));
 }
 
 void drawFoldArrow(QPainter &p, bool down)
@@ -139,9 +139,9 @@ void drawFoldArrow(QPainter &p, bool down)
     // 11 x 11, a filled triangle that sits in a 15 px wide label or at the right of a tool button.
     p.setBrush(kInk);
     if (down)
-        p.drawPolygon(triangle({1, 3}, {10, 3}, {5.5, 7.5}));
+        p.drawPolygon(triangle({ 1, 3 }, { 10, 3 }, { 5.5, 7.5 }));
     else
-        p.drawPolygon(triangle({3, 1}, {3, 10}, {7.5, 5.5}));
+        p.drawPolygon(triangle({ 3, 1 }, { 3, 10 }, { 7.5, 5.5 }));
 }
 
 // Item-type icons (64 x 64, shown at 45 x 45).
@@ -179,7 +179,7 @@ void drawShapesIcon(QPainter &p)
     p.setBrush(kAccent);
     p.drawEllipse(QRectF(29, 15, 21, 21));
     p.setBrush(kGreen);
-    p.drawPolygon(triangle({18, 50}, {44, 50}, {31, 28}));
+    p.drawPolygon(triangle({ 18, 50 }, { 44, 50 }, { 31, 28 }));
 }
 
 void drawImageIcon(QPainter &p)
@@ -231,7 +231,7 @@ void drawAnimationIcon(QPainter &p)
     p.drawRect(QRectF(21, 33, 22, 17));
     p.setPen(QPen(QColor(0x1e, 0x1e, 0x1e), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(kRed);
-    p.drawPolygon(triangle({25, 20}, {25, 44}, {44, 32}));
+    p.drawPolygon(triangle({ 25, 20 }, { 25, 44 }, { 44, 32 }));
 }
 
 // Layer toolbar icons (19 x 19).
@@ -263,9 +263,9 @@ void drawLayerArrow(QPainter &p, bool up, bool toTheEnd)
     const qreal tip = toTheEnd ? 5 : 2;
     const qreal tail = 17;
     if (up)
-        drawArrow(p, {9.5, tail}, {9.5, tip}, 6, 11, 3, kAccent);
+        drawArrow(p, { 9.5, tail }, { 9.5, tip }, 6, 11, 3, kAccent);
     else
-        drawArrow(p, {9.5, 19 - tail}, {9.5, 19 - tip}, 6, 11, 3, kAccent);
+        drawArrow(p, { 9.5, 19 - tail }, { 9.5, 19 - tip }, 6, 11, 3, kAccent);
     if (toTheEnd) {
         p.setBrush(kInk);
         p.drawRect(up ? QRectF(3, 1, 13, 2) : QRectF(3, 16, 13, 2));
@@ -289,9 +289,9 @@ void drawFit(QPainter &p, bool horizontal, bool vertical)
     // Arrowheads along the stretched direction, drawn into the item in the dark panel colour.
     const QColor mark(0x2a, 0x2a, 0x2a);
     if (horizontal && !vertical)
-        drawDoubleArrow(p, {4.5, 9.5}, {14.5, 9.5}, 3, 5, 1, mark);
+        drawDoubleArrow(p, { 4.5, 9.5 }, { 14.5, 9.5 }, 3, 5, 1, mark);
     if (vertical && !horizontal)
-        drawDoubleArrow(p, {9.5, 6}, {9.5, 13}, 3, 5, 1, mark);
+        drawDoubleArrow(p, { 9.5, 6 }, { 9.5, 13 }, 3, 5, 1, mark);
 }
 
 // Two boxes aligned to a line: `position` 0 = start (top/left), 1 = centre, 2 = end.
@@ -301,11 +301,11 @@ void drawAlign(QPainter &p, bool alongTop, int position)
     // set is the same picture mirrored on the diagonal.
     struct Box
     {
-        int offset;    // across the line
+        int offset; // across the line
         int thickness; // across the line
-        int length;    // away from the line
+        int length; // away from the line
     };
-    const Box boxes[2] = {{4, 5, 13}, {11, 5, 8}};
+    const Box boxes[2] = { { 4, 5, 13 }, { 11, 5, 8 } };
     QTransform flip;
     if (!alongTop)
         flip = QTransform(0, 1, 1, 0, 0, 0);
@@ -367,18 +367,19 @@ void drawToggleFace(QPainter &p, ToggleState state)
 void drawAutoGlyph(QPainter &p, const QColor &ink)
 {
     // "A" with a double arrow beside it: the text grows and shrinks with its frame.
-    drawGlyphs(p, "A", pixelFont("DejaVu Sans", 17, QFont::Bold), {12.5, 15}, ink);
-    drawDoubleArrow(p, {22.5, 7}, {22.5, 23}, 4, 6, 1.6, ink);
+    drawGlyphs(p, "A", pixelFont("DejaVu Sans", 17, QFont::Bold), { 12.5, 15 }, ink);
+    drawDoubleArrow(p, { 22.5, 7 }, { 22.5, 23 }, 4, 6, 1.6, ink);
 }
 
 void drawLetterGlyph(QPainter &p, const QString &letter, const QColor &ink)
 {
     if (letter == "B") {
-        drawGlyphs(p, "B", pixelFont("DejaVu Sans", 18, QFont::Black), {15, 15}, ink);
+        drawGlyphs(p, "B", pixelFont("DejaVu Sans", 18, QFont::Black), { 15, 15 }, ink);
     } else if (letter == "I") {
-        drawGlyphs(p, "I", pixelFont("DejaVu Serif", 19, QFont::Normal, true), {15, 15}, ink, 0.7);
+        drawGlyphs(
+            p, "I", pixelFont("DejaVu Serif", 19, QFont::Normal, true), { 15, 15 }, ink, 0.7);
     } else {
-        drawGlyphs(p, "U", pixelFont("DejaVu Sans", 16, QFont::Normal), {15, 13}, ink, 0.7);
+        drawGlyphs(p, "U", pixelFont("DejaVu Sans", 16, QFont::Normal), { 15, 13 }, ink, 0.7);
         p.setBrush(ink);
         p.drawRect(QRectF(9, 21, 12, 1.6));
     }
@@ -387,7 +388,7 @@ void drawLetterGlyph(QPainter &p, const QString &letter, const QColor &ink)
 void drawHorizontalAlignGlyph(QPainter &p, int position, const QColor &ink)
 {
     // Four lines of text, long and short in turn.
-    const int lengths[4] = {16, 10, 16, 12};
+    const int lengths[4] = { 16, 10, 16, 12 };
     p.setBrush(ink);
     for (int i = 0; i < 4; ++i) {
         const int length = lengths[i];
@@ -409,22 +410,22 @@ void drawVerticalAlignGlyph(QPainter &p, int position, const QColor &ink)
 }
 
 void writeToggleSet(const QDir &root, const QString &name,
-                    const std::function<void(QPainter &, const QColor &)> &glyph)
+    const std::function<void(QPainter &, const QColor &)> &glyph)
 {
     const struct
     {
         const char *suffix;
         ToggleState state;
-    } looks[] = {{"_checked.png", ToggleState::Checked},
-                 {"_unchecked.png", ToggleState::Unchecked},
-                 {"_unchecked_hover.png", ToggleState::Hover}};
+    } looks[]
+        = { { "_checked.png", ToggleState::Checked }, { "_unchecked.png", ToggleState::Unchecked },
+              { "_unchecked_hover.png", ToggleState::Hover } };
     for (const auto &look : looks) {
         const ToggleState state = look.state;
-        writePicture(root, "style/textSettingsStyle/" + name + look.suffix, {30, 30},
-                     [&](QPainter &p) {
-                         drawToggleFace(p, state);
-                         glyph(p, toggleInk(state));
-                     });
+        writePicture(
+            root, "style/textSettingsStyle/" + name + look.suffix, { 30, 30 }, [&](QPainter &p) {
+                drawToggleFace(p, state);
+                glyph(p, toggleInk(state));
+            });
     }
 }
 
@@ -448,62 +449,61 @@ int main(int argc, char *argv[])
         QDir::cleanPath(arguments.size() > 1 ? arguments.at(1) : defaultAssetsFolder()));
     QTextStream(stdout) << "drawing the artwork into " << root.absolutePath() << "\n";
 
-    writePicture(root, "style/up.png", {9, 6}, [](QPainter &p) { drawSmallTriangle(p, true); });
-    writePicture(root, "style/down.png", {9, 6}, [](QPainter &p) { drawSmallTriangle(p, false); });
-    writePicture(root, "style/combo_box.png", {11, 7}, drawComboArrow);
-    writePicture(root, "interface/widget_down.png", {11, 11},
-                 [](QPainter &p) { drawFoldArrow(p, true); });
-    writePicture(root, "interface/widget_right.png", {11, 11},
-                 [](QPainter &p) { drawFoldArrow(p, false); });
+    writePicture(root, "style/up.png", { 9, 6 }, [](QPainter &p) { drawSmallTriangle(p, true); });
+    writePicture(
+        root, "style/down.png", { 9, 6 }, [](QPainter &p) { drawSmallTriangle(p, false); });
+    writePicture(root, "style/combo_box.png", { 11, 7 }, drawComboArrow);
+    writePicture(
+        root, "interface/widget_down.png", { 11, 11 }, [](QPainter &p) { drawFoldArrow(p, true); });
+    writePicture(root, "interface/widget_right.png", { 11, 11 },
+        [](QPainter &p) { drawFoldArrow(p, false); });
 
-    writePicture(root, "interface/text.png", {64, 64}, drawTextIcon);
-    writePicture(root, "interface/shapes.png", {64, 64}, drawShapesIcon);
-    writePicture(root, "interface/image.png", {64, 64}, drawImageIcon);
-    writePicture(root, "interface/gif.png", {64, 64}, drawAnimationIcon);
+    writePicture(root, "interface/text.png", { 64, 64 }, drawTextIcon);
+    writePicture(root, "interface/shapes.png", { 64, 64 }, drawShapesIcon);
+    writePicture(root, "interface/image.png", { 64, 64 }, drawImageIcon);
+    writePicture(root, "interface/gif.png", { 64, 64 }, drawAnimationIcon);
 
     const QSize toolSize(19, 19);
     const QString tools = "interface/layerToolBarSettings/";
     writePicture(root, tools + "delete.png", toolSize, drawDelete);
     writePicture(root, tools + "___.png", toolSize, drawSeparator);
-    writePicture(root, tools + "moveUp.png", toolSize,
-                 [](QPainter &p) { drawLayerArrow(p, true, false); });
+    writePicture(
+        root, tools + "moveUp.png", toolSize, [](QPainter &p) { drawLayerArrow(p, true, false); });
     writePicture(root, tools + "moveDown.png", toolSize,
-                 [](QPainter &p) { drawLayerArrow(p, false, false); });
+        [](QPainter &p) { drawLayerArrow(p, false, false); });
     writePicture(root, tools + "moveToTop.png", toolSize,
-                 [](QPainter &p) { drawLayerArrow(p, true, true); });
+        [](QPainter &p) { drawLayerArrow(p, true, true); });
     writePicture(root, tools + "movToBottom.png", toolSize,
-                 [](QPainter &p) { drawLayerArrow(p, false, true); });
-    writePicture(root, tools + "fullScreen.png", toolSize,
-                 [](QPainter &p) { drawFit(p, true, true); });
-    writePicture(root, tools + "horisontalFull.png", toolSize,
-                 [](QPainter &p) { drawFit(p, true, false); });
-    writePicture(root, tools + "verticallFull.png", toolSize,
-                 [](QPainter &p) { drawFit(p, false, true); });
-    const char *alignNames[2][3] = {{"alignTop", "alignVerticalCenter", "alignBottom"},
-                                    {"alignLeft", "alignHorisontalCenter", "alignRight"}};
+        [](QPainter &p) { drawLayerArrow(p, false, true); });
+    writePicture(
+        root, tools + "fullScreen.png", toolSize, [](QPainter &p) { drawFit(p, true, true); });
+    writePicture(
+        root, tools + "horisontalFull.png", toolSize, [](QPainter &p) { drawFit(p, true, false); });
+    writePicture(
+        root, tools + "verticallFull.png", toolSize, [](QPainter &p) { drawFit(p, false, true); });
+    const char *alignNames[2][3] = { { "alignTop", "alignVerticalCenter", "alignBottom" },
+        { "alignLeft", "alignHorisontalCenter", "alignRight" } };
     for (int axis = 0; axis < 2; ++axis) {
         for (int position = 0; position < 3; ++position) {
             writePicture(root, tools + alignNames[axis][position] + ".png", toolSize,
-                         [=](QPainter &p) { drawAlign(p, axis == 0, position); });
+                [=](QPainter &p) { drawAlign(p, axis == 0, position); });
         }
     }
 
     writeToggleSet(root, "Auto", drawAutoGlyph);
-    writeToggleSet(root, "Bold",
-                   [](QPainter &p, const QColor &ink) { drawLetterGlyph(p, "B", ink); });
-    writeToggleSet(root, "Italic",
-                   [](QPainter &p, const QColor &ink) { drawLetterGlyph(p, "I", ink); });
-    writeToggleSet(root, "Underline",
-                   [](QPainter &p, const QColor &ink) { drawLetterGlyph(p, "U", ink); });
-    const char *hNames[3] = {"align/h/HAlignL", "align/h/HAlignC", "align/h/HAlignR"};
-    const char *vNames[3] = {"align/v/VAlignT", "align/v/VAlignC", "align/v/VAlignB"};
+    writeToggleSet(
+        root, "Bold", [](QPainter &p, const QColor &ink) { drawLetterGlyph(p, "B", ink); });
+    writeToggleSet(
+        root, "Italic", [](QPainter &p, const QColor &ink) { drawLetterGlyph(p, "I", ink); });
+    writeToggleSet(
+        root, "Underline", [](QPainter &p, const QColor &ink) { drawLetterGlyph(p, "U", ink); });
+    const char *hNames[3] = { "align/h/HAlignL", "align/h/HAlignC", "align/h/HAlignR" };
+    const char *vNames[3] = { "align/v/VAlignT", "align/v/VAlignC", "align/v/VAlignB" };
     for (int position = 0; position < 3; ++position) {
-        writeToggleSet(root, hNames[position], [=](QPainter &p, const QColor &ink) {
-            drawHorizontalAlignGlyph(p, position, ink);
-        });
-        writeToggleSet(root, vNames[position], [=](QPainter &p, const QColor &ink) {
-            drawVerticalAlignGlyph(p, position, ink);
-        });
+        writeToggleSet(root, hNames[position],
+            [=](QPainter &p, const QColor &ink) { drawHorizontalAlignGlyph(p, position, ink); });
+        writeToggleSet(root, vNames[position],
+            [=](QPainter &p, const QColor &ink) { drawVerticalAlignGlyph(p, position, ink); });
     }
 
     return g_failures == 0 ? 0 : 1;

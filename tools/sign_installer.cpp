@@ -27,9 +27,10 @@ int fail(const QString &message)
 
 int usage()
 {
-    fprintf(stderr, "usage: sign_installer keygen <secret-key-file> <public-key-file>\n"
-                    "       sign_installer sign <secret-key-file> <file>\n"
-                    "       sign_installer verify <public-key-file> <file>\n");
+    fprintf(stderr,
+        "usage: sign_installer keygen <secret-key-file> <public-key-file>\n"
+        "       sign_installer sign <secret-key-file> <file>\n"
+        "       sign_installer verify <public-key-file> <file>\n");
     return 2;
 }
 
@@ -53,10 +54,9 @@ bool readHexFile(const QString &path, unsigned char *bytes, size_t size, QString
     size_t length = 0;
     const char *end = nullptr;
     const bool ok = hex.size() == int(2 * size)
-                    && sodium_hex2bin(bytes, size, hex.constData(), size_t(hex.size()), nullptr,
-                                      &length, &end)
-                           == 0
-                    && length == size && end == hex.constData() + hex.size();
+        && sodium_hex2bin(bytes, size, hex.constData(), size_t(hex.size()), nullptr, &length, &end)
+            == 0
+        && length == size && end == hex.constData() + hex.size();
     sodium_memzero(hex.data(), size_t(hex.size()));
     if (!ok)
         *error = QStringLiteral("%1 does not hold %2 hexadecimal digits").arg(path).arg(2 * size);
@@ -99,8 +99,7 @@ int keygen(const QString &secretPath, const QString &publicPath)
     QFile publicFile(publicPath);
     if (!publicFile.open(QIODevice::WriteOnly)
         || !writeFile(publicFile, toHex(publicKey, sizeof publicKey) + '\n', &error))
-        return fail(
-            error.isEmpty()
+        return fail(error.isEmpty()
                 ? QStringLiteral("cannot write %1: %2").arg(publicPath, publicFile.errorString())
                 : error);
     return 0;
@@ -121,8 +120,8 @@ int sign(const QString &secretPath, const QString &path)
     const QByteArray data = file.readAll();
     unsigned char signature[crypto_sign_BYTES];
     crypto_sign_detached(signature, nullptr,
-                         reinterpret_cast<const unsigned char *>(data.constData()),
-                         static_cast<unsigned long long>(data.size()), secretKey);
+        reinterpret_cast<const unsigned char *>(data.constData()),
+        static_cast<unsigned long long>(data.size()), secretKey);
     sodium_memzero(secretKey, sizeof secretKey);
 
     QFile signatureFile(path + QLatin1String(".sig"));
@@ -130,7 +129,7 @@ int sign(const QString &secretPath, const QString &path)
         return fail(QStringLiteral("cannot write %1: %2")
                         .arg(signatureFile.fileName(), signatureFile.errorString()));
     if (!writeFile(signatureFile,
-                   QByteArray(reinterpret_cast<const char *>(signature), sizeof signature), &error))
+            QByteArray(reinterpret_cast<const char *>(signature), sizeof signature), &error))
         return fail(error);
     return 0;
 }
@@ -155,7 +154,7 @@ int verify(const QString &publicPath, const QString &path)
                reinterpret_cast<const unsigned char *>(signature.constData()),
                reinterpret_cast<const unsigned char *>(data.constData()),
                static_cast<unsigned long long>(data.size()), publicKey)
-               != 0)
+            != 0)
         return fail(QStringLiteral("%1: the signature does not match").arg(path));
     printf("%s: signature good\n", qPrintable(path));
     return 0;
