@@ -7,6 +7,7 @@
 #include "screen/Screen.h"
 #include "screen/ScreenContainer.h"
 #include "screen/ScreenSettings.h"
+#include "settings/DesignerLog.h"
 #include "settings/SettingsEditor.h"
 
 #include <QAction>
@@ -88,7 +89,7 @@ void MainWindow::loadFonts()
     // Compiled-in fonts first; users add their own by dropping files into ./fonts/.
     registerFontsIn(QStringLiteral(":/assets/fonts/"), families);
     registerFontsIn(QStringLiteral("./fonts/"), families);
-    qDebug().noquote() << families;
+    qCDebug(lcDesigner).noquote() << families;
 }
 
 void MainWindow::createMenus()
@@ -253,7 +254,7 @@ bool MainWindow::writeLayout(const QString &path)
             }
         }
     }
-    qDebug() << "saveFile";
+    qCDebug(lcDesigner) << "saveFile";
     return written;
 }
 
@@ -282,7 +283,7 @@ void MainWindow::openActionTriggered()
         this, tr("Select lay file"), QString(), tr("Lay file (*.lay)"));
     if (!path.isEmpty())
         openFile(path);
-    qDebug() << "openActionTriggered";
+    qCDebug(lcDesigner) << "openActionTriggered";
 }
 
 void MainWindow::newFileActionTriggered()
@@ -307,7 +308,7 @@ void MainWindow::newFileActionTriggered()
         }
     }
     openFile(QLatin1String(emptyLayoutPath));
-    qDebug() << "newFileActionTriggered";
+    qCDebug(lcDesigner) << "newFileActionTriggered";
 }
 
 void MainWindow::saveActionTriggered()
@@ -321,7 +322,7 @@ void MainWindow::exportActionTriggered()
         this, tr("Export"), QString(), tr("Image file (*.png *.jpg *.jpeg *.bmp)"));
     if (!path.isEmpty())
         exportPicture(path);
-    qDebug() << "exportActionTriggered";
+    qCDebug(lcDesigner) << "exportActionTriggered";
 }
 
 bool MainWindow::exportPicture(const QString &path)

@@ -1,6 +1,7 @@
 #include "app/UpdateMagaer.h"
 
 #include "app/InstallerVerifier.h"
+#include "settings/DesignerLog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -95,10 +96,11 @@ bool UpdateMagaer::checkForUpdate()
     reply->deleteLater();
 
     if (tooLarge) {
-        qDebug() << "update description larger than" << MaxDescriptionBytes << "bytes ignored";
+        qCDebug(lcDesigner) << "update description larger than" << MaxDescriptionBytes
+                            << "bytes ignored";
         return false;
     }
-    qDebug() << body;
+    qCDebug(lcDesigner) << body;
     if (!answered)
         return false;
 

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "settings/DesignerLog.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -6,8 +7,10 @@
 
 int main(int argc, char *argv[])
 {
+    // The debug lines keep their plain texts, without the category's name in front.
+    qSetMessagePattern(QStringLiteral("%{message}"));
     QApplication application(argc, argv);
-    qDebug() << QSslSocket::sslLibraryBuildVersionString();
+    qCDebug(lcDesigner) << QSslSocket::sslLibraryBuildVersionString();
     MainWindow window;
     window.showMaximized();
     return application.exec();

@@ -1,6 +1,7 @@
 #include "content/AnimationViewer.h"
 
 #include "content/PictureReader.h"
+#include "settings/DesignerLog.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -17,7 +18,7 @@ AnimationViewer::AnimationViewer(ScreenItem *frame)
 
 void AnimationViewer::anyValueChanged()
 {
-    qDebug() << "void AnimationViewer::anyValueChanged()";
+    qCDebug(lcDesigner) << "void AnimationViewer::anyValueChanged()";
     applyGeometry();
     update();
 }

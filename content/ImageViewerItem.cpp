@@ -1,6 +1,7 @@
 #include "content/ImageViewerItem.h"
 
 #include "content/PictureReader.h"
+#include "settings/DesignerLog.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -12,7 +13,7 @@ ImageViewerItem::ImageViewerItem(ScreenItem *frame)
 
 void ImageViewerItem::anyValueChanged()
 {
-    qDebug() << "void ImageViewerItem::anyValueChanged()";
+    qCDebug(lcDesigner) << "void ImageViewerItem::anyValueChanged()";
     applyGeometry();
     update();
 }

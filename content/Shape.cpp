@@ -4,6 +4,7 @@
 #include "content/GeometryBounds.h"
 #include "settings/CheckEdit.h"
 #include "settings/ColorEdit.h"
+#include "settings/DesignerLog.h"
 #include "settings/EnumEdit.h"
 #include "settings/IntEdit.h"
 
@@ -93,7 +94,7 @@ QVector<QPair<QString, ContentViewer::Parameters::ValueType>> Shape::getValueNam
 
 void Shape::anyValueChanged()
 {
-    qDebug() << "void Shape::anyValueChanged()";
+    qCDebug(lcDesigner) << "void Shape::anyValueChanged()";
     applyGeometry();
     update();
 }

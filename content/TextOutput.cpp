@@ -2,11 +2,11 @@
 
 #include "content/CustomTextEditor.h"
 #include "items/ScreenItem.h"
+#include "settings/DesignerLog.h"
 
 #include <QColor>
 #include <QDebug>
 #include <QEvent>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTextCursor>
@@ -40,13 +40,6 @@ QStringList buildTextTypes()
         }
     }
     return types;
-}
-
-// qDebug() builds its stream even when the debug log is switched off, and these lines are
-// written on every change: they are skipped up front then.
-bool debugLogOn()
-{
-    return QLoggingCategory::defaultCategory()->isDebugEnabled();
 }
 
 bool isStyleKey(const QString &key)
@@ -143,8 +136,7 @@ TextOutput::getValueNameTypeDefinition()
 
 void TextOutput::anyValueChanged()
 {
-    if (debugLogOn())
-        qDebug() << "void TextOutput::anyValueChanged()";
+    qCDebug(lcDesigner) << "void TextOutput::anyValueChanged()";
     if (!isApplyingRecord())
         flushFormat();
     applyGeometry();
@@ -162,8 +154,7 @@ QStringList TextOutput::getEnumsFor(QString enumName)
 
 void TextOutput::setValue(QString key, QVariant value)
 {
-    if (debugLogOn())
-        qDebug() << " void TextOutput::setValue(QString key, QVariant value)";
+    qCDebug(lcDesigner) << " void TextOutput::setValue(QString key, QVariant value)";
 
     if (key == QLatin1String("Align_int")) {
         const int code = value.toInt();
@@ -215,8 +206,7 @@ void TextOutput::setValue(QString key, QVariant value)
     }
 
     if (key == QLatin1String("Text")) {
-        if (debugLogOn())
-            qDebug() << m_values.value(QStringLiteral("Text")).toString();
+        qCDebug(lcDesigner) << m_values.value(QStringLiteral("Text")).toString();
         m_values[key] = value;
         emit valueChanged(key, value);
         // The new text brings its own formats: what is still due would have been replaced.
@@ -328,8 +318,7 @@ bool TextOutput::isEditing() const
 
 void TextOutput::ValignMiddle()
 {
-    if (debugLogOn())
-        qDebug() << "void TextOutput::ValignMiddle()";
+    qCDebug(lcDesigner) << "void TextOutput::ValignMiddle()";
     placeVertically(Placement::Middle);
 }
 

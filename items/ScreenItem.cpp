@@ -2,6 +2,7 @@
 
 #include "screen/EditModeBorderRenderer.h"
 #include "screen/Screen.h"
+#include "settings/DesignerLog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -480,7 +481,7 @@ void ScreenItem::moveSelection(QPoint offset)
     if (maxY + dy > screen->height())
         dy = screen->height() - maxY;
     const QPoint newMin(minX + offset.x(), minY + offset.y());
-    qDebug() << "newMin = " << newMin;
+    qCDebug(lcDesigner) << "newMin = " << newMin;
     // The left and top edges win over the right and bottom ones.
     if (newMin.x() < 0)
         dx = -minX;

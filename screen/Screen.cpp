@@ -6,6 +6,7 @@
 #include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/LayoutDocument.h"
+#include "settings/DesignerLog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,11 +60,11 @@ Screen::~Screen()
 void Screen::addScreenItem(ScreenItem *item)
 {
     if (m_allItems.contains(item)) {
-        qDebug() << "m_allItems.contains(item)";
+        qCDebug(lcDesigner) << "m_allItems.contains(item)";
         return;
     }
     m_edited = true;
-    qDebug() << "addScreenItem(ScreenItem* item=" << item << ")";
+    qCDebug(lcDesigner) << "addScreenItem(ScreenItem* item=" << item << ")";
     m_allItems.append(item);
     item->setParent(this);
     connect(this, &Screen::deactivateFor, item, &ScreenItem::deactivateSlot);
@@ -290,7 +291,7 @@ void Screen::mousePressEvent(QMouseEvent *event)
 
 void Screen::keyPressEvent(QKeyEvent *event)
 {
-    qDebug() << event;
+    qCDebug(lcDesigner) << event;
     if (event->key() == Qt::Key_Delete)
         deleteSelectedItems();
     event->accept();
@@ -351,7 +352,7 @@ void Screen::dropEvent(QDropEvent *event)
     if (nul >= 0)
         payload.truncate(nul);
     const QPoint position = event->posF().toPoint();
-    qDebug() << "Droped" << position << payload;
+    qCDebug(lcDesigner) << "Droped" << position << payload;
 
     if (ScreenItem *item = createItem(QString::fromUtf8(payload)))
         item->move(position);

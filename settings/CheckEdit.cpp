@@ -1,4 +1,5 @@
 #include "settings/CheckEdit.h"
+#include "settings/DesignerLog.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -30,6 +31,6 @@ QVariant CheckEdit::getValue()
 
 void CheckEdit::valueChanged()
 {
-    qDebug() << "void CheckEdit::valueChanged(int value)";
+    qCDebug(lcDesigner) << "void CheckEdit::valueChanged(int value)";
     emit valueEdited(m_checkBox->text(), m_checkBox->isChecked());
 }

@@ -1,4 +1,5 @@
 #include "settings/ColorEdit.h"
+#include "settings/DesignerLog.h"
 
 #include <QColorDialog>
 #include <QDebug>
@@ -51,7 +52,7 @@ QVariant ColorEdit::getValue()
 
 void ColorEdit::colorSelectorClicked()
 {
-    qDebug() << "void ColorEdit::valueChanged(int value)";
+    qCDebug(lcDesigner) << "void ColorEdit::valueChanged(int value)";
     m_color = QColorDialog::getColor(
         m_color, this, m_button->text(), QColorDialog::ColorDialogOptions());
     updateSwatch();

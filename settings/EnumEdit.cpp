@@ -1,4 +1,5 @@
 #include "settings/EnumEdit.h"
+#include "settings/DesignerLog.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -55,6 +56,6 @@ void EnumEdit::setAvailableValues(QStringList values)
 
 void EnumEdit::valueChanged(QString value)
 {
-    qDebug() << "void EnumEdit::valueChanged(int value)";
+    qCDebug(lcDesigner) << "void EnumEdit::valueChanged(int value)";
     emit valueEdited(m_key, value);
 }

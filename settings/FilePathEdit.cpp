@@ -1,4 +1,5 @@
 #include "settings/FilePathEdit.h"
+#include "settings/DesignerLog.h"
 
 #include <QDebug>
 #include <QFileDialog>
@@ -40,7 +41,7 @@ QVariant FilePathEdit::getValue()
 
 void FilePathEdit::valueChanged(QString value)
 {
-    qDebug() << "void FilePathEdit::valueChanged(int value)";
+    qCDebug(lcDesigner) << "void FilePathEdit::valueChanged(int value)";
     emit valueEdited(m_label->text(), value);
 }
 

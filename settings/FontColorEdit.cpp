@@ -1,4 +1,5 @@
 #include "settings/FontColorEdit.h"
+#include "settings/DesignerLog.h"
 
 #include <QColorDialog>
 #include <QDebug>
@@ -49,7 +50,7 @@ QVariant FontColorEdit::getValue()
 
 void FontColorEdit::colorSelectorClicked()
 {
-    qDebug() << "void FontColorEdit::valueChanged(int value)";
+    qCDebug(lcDesigner) << "void FontColorEdit::valueChanged(int value)";
     m_color = QColorDialog::getColor(m_color, this, QString(), QColorDialog::ColorDialogOptions());
     updateStyle();
     emit valueEdited(m_key, hexText(m_color));

@@ -1,6 +1,7 @@
 #include "settings/FontFamilyEdit.h"
 
 #include "app/MainWindow.h"
+#include "settings/DesignerLog.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -47,6 +48,6 @@ void FontFamilyEdit::setAvailableValues(QStringList values)
 
 void FontFamilyEdit::valueChanged(QString value)
 {
-    qDebug() << "void FontFamilyEdit::valueChanged(int value)";
+    qCDebug(lcDesigner) << "void FontFamilyEdit::valueChanged(int value)";
     emit valueEdited(m_key, value);
 }

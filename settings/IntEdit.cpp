@@ -1,4 +1,5 @@
 #include "settings/IntEdit.h"
+#include "settings/DesignerLog.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ void IntEdit::setLabel(QString text)
 
 void IntEdit::valueChanged(int value)
 {
-    qDebug() << "void IntEdit::valueChanged(int value)";
+    qCDebug(lcDesigner) << "void IntEdit::valueChanged(int value)";
     // Bounds are asked at every change: they follow the item's position and the canvas size.
     const QVariant max = emit getMax(m_key);
     const QVariant min = emit getMin(m_key);

@@ -1,4 +1,5 @@
 #include "settings/StyledCheckEdit.h"
+#include "settings/DesignerLog.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -47,6 +48,6 @@ void StyledCheckEdit::setIcons(QString checked, QString unchecked, QString unche
 
 void StyledCheckEdit::valueChanged()
 {
-    qDebug() << "void StyledCheckEdit::valueChanged(int value)";
+    qCDebug(lcDesigner) << "void StyledCheckEdit::valueChanged(int value)";
     emit valueEdited(m_key, m_checkBox->isChecked());
 }

@@ -1,0 +1,3 @@
+#include "settings/DesignerLog.h"
+
+Q_LOGGING_CATEGORY(lcDesigner, "led.designer")
