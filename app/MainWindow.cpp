@@ -8,6 +8,7 @@
 #include "screen/ScreenContainer.h"
 #include "screen/ScreenSettings.h"
 #include "settings/DesignerLog.h"
+#include "settings/FontFamilyRegistry.h"
 #include "settings/SettingsEditor.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonDocument>
@@ -36,26 +36,6 @@ namespace {
 // The built-in empty layout that New opens; Save never writes into it.
 const char *const emptyLayoutPath = ":/assets/resources/empty.lay";
 
-QStringList &fontFamilies()
-{
-    static QStringList families;
-    return families;
-}
-
-// Registers every font file of the folder and adds its families that are not listed yet.
-void registerFontsIn(const QString &folder, QStringList &families)
-{
-    const QDir dir(folder);
-    const QStringList files = dir.entryList(QDir::Files, QDir::Unsorted);
-    for (const QString &file : files) {
-        const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
-        const QStringList found = QFontDatabase::applicationFontFamilies(id);
-        for (const QString &family : found) {
-            if (!families.contains(family, Qt::CaseSensitive))
-                families.append(family);
-        }
-    }
-}
 }
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
@@ -70,7 +50,7 @@ MainWindow::~MainWindow() = default;
 
 QStringList MainWindow::availableFontFamilies()
 {
-    return fontFamilies();
+    return FontFamilyRegistry::families();
 }
 
 void MainWindow::loadStyleSheet()
@@ -85,11 +65,7 @@ void MainWindow::loadStyleSheet()
 
 void MainWindow::loadFonts()
 {
-    QStringList &families = fontFamilies();
-    // Compiled-in fonts first; users add their own by dropping files into ./fonts/.
-    registerFontsIn(QStringLiteral(":/assets/fonts/"), families);
-    registerFontsIn(QStringLiteral("./fonts/"), families);
-    qCDebug(lcDesigner).noquote() << families;
+    FontFamilyRegistry::registerFonts();
 }
 
 void MainWindow::createMenus()

@@ -1,7 +1,7 @@
 #include "settings/FontFamilyEdit.h"
 
-#include "app/MainWindow.h"
 #include "settings/DesignerLog.h"
+#include "settings/FontFamilyRegistry.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -12,7 +12,7 @@ FontFamilyEdit::FontFamilyEdit(QWidget *parent) : VariableEdit(parent)
     m_comboBox = new QComboBox(this);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_comboBox);
-    setAvailableValues(MainWindow::availableFontFamilies());
+    setAvailableValues(FontFamilyRegistry::families());
     connect(m_comboBox, &QComboBox::currentTextChanged, this, &FontFamilyEdit::valueChanged);
 }
 
