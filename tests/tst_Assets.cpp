@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include <QtTest>
 
 #include <QApplication>
@@ -8,17 +10,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QStringList g_styleWarnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void catchStyleWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && message.contains("stylesheet", Qt::CaseInsensitive))
-        g_styleWarnings << message;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 QString readResource(const QString &path)
 {
@@ -140,17 +131,23 @@ void tst_Assets::styleSheetParsesAndFindsItsImages()
     const QString sheet = readResource(":/assets/style/style.qss");
     QVERIFY(!sheet.isEmpty());
 
-    g_styleWarnings.clear();
-    g_previousHandler = qInstallMessageHandler(catchStyleWarnings);
-    qApp->setStyleSheet(sheet);
+    QStringList styleWarnings;
     {
-        // The sheet is parsed when the first widget is polished.
-        QPushButton button("x");
-        button.ensurePolished();
+        MessageCapture capture(true);
+        qApp->setStyleSheet(sheet);
+        {
+            // The sheet is parsed when the first widget is polished.
+            QPushButton button("x");
+            button.ensurePolished();
+        }
+        qApp->setStyleSheet(QString());
+        for (const MessageCapture::Message &message : capture.messages()) {
+            if (message.type != QtDebugMsg
+                && message.text.contains("stylesheet", Qt::CaseInsensitive))
+                styleWarnings << message.text;
+        }
     }
-    qApp->setStyleSheet(QString());
-    qInstallMessageHandler(g_previousHandler);
-    QVERIFY2(g_styleWarnings.isEmpty(), qPrintable(g_styleWarnings.join('\n')));
+    QVERIFY2(styleWarnings.isEmpty(), qPrintable(styleWarnings.join('\n')));
 
     const QRegularExpression url(R"re(url\(\s*"?([^")]+)"?\s*\))re");
     int images = 0;

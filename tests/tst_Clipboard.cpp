@@ -1,4 +1,4 @@
-#include "ModalDialogAnswer.h"
+#include "TestSupport.h"
 
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
@@ -90,20 +90,10 @@ int runInEventLoop(const std::function<void()> &code)
 
 // The main window with the layout loaded, shown and active, the canvas holding
 // the focus, and the clipboard holding plain text only.
-struct Fixture
+struct Fixture : ShownMainWindow
 {
-    MainWindow window;
-    Screen *screen = window.screen();
-
     Fixture()
     {
-        window.resize(1280, 800);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qFatal("the main window was not exposed");
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            qFatal("the main window did not become active");
         // Loaded into the shown window, as the user opens a layout: the load clears
         // the edited flag last.
         screen->fromJson(threeItemLayout());
@@ -112,13 +102,6 @@ struct Fixture
     }
 
     ScreenItem *item(int index) const { return screen->allItems().at(index); }
-
-    // A key as the user types it: to whatever holds the focus.
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-    {
-        QWidget *target = QApplication::focusWidget();
-        QTest::keyClick(target ? target : &window, Qt::Key(key), modifiers);
-    }
 
     void ctrlClick(ScreenItem *item)
     {
@@ -379,24 +362,11 @@ void tst_Clipboard::selectAllThenDeleteEmptiesCanvasAndExitAsks()
     QVERIFY(f.screen->findChildren<ScreenItem *>().isEmpty());
     QVERIFY(f.screen->isEdited());
 
-    QString title, text;
-    ModalDialogAnswer prompt([&](QWidget *dialog) {
-        auto *box = qobject_cast<QMessageBox *>(dialog);
-        if (!box) {
-            dialog->close();
-            return;
-        }
-        title = box->windowTitle();
-        text = box->text();
-        if (QAbstractButton *no = box->button(QMessageBox::No))
-            no->click();
-        else
-            box->close();
-    });
+    DialogScript prompt({ DialogScript::press(QMessageBox::No) });
     const int code = runInEventLoop([&] { f.press(Qt::Key_Q); });
-    QVERIFY2(prompt.answered(), "Ctrl+Q showed no prompt");
-    QCOMPARE(title, QString("Layout edited"));
-    QCOMPARE(text, QString("Save layout file?"));
+    QVERIFY2(prompt.seen().size() == 1, "Ctrl+Q showed no prompt");
+    QCOMPARE(prompt.seen().at(0).title, QString("Layout edited"));
+    QCOMPARE(prompt.seen().at(0).text, QString("Save layout file?"));
     QCOMPARE(code, 0);
 }
 

@@ -1,5 +1,4 @@
-#include "DialogScript.h"
-#include "TestFiles.h"
+#include "TestSupport.h"
 
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
@@ -76,32 +75,16 @@ QAction *exportAction(const MainWindow &window)
     return nullptr;
 }
 
-QStringList capturedDebugLines;
-void captureDebugLine(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtDebugMsg)
-        capturedDebugLines.append(text);
-}
-
 // The main window shown and active with the four items loaded and the first shape and
 // the first text selected.
-struct Fixture
+struct Fixture : ShownMainWindow
 {
     QTemporaryDir dir;
-    MainWindow window;
-    Screen *screen = window.screen();
 
     explicit Fixture(const QSize &size = QSize(800, 400))
     {
         if (!dir.isValid())
             qFatal("no temporary folder");
-        window.resize(1280, 800);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qFatal("the main window was not exposed");
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            qFatal("the main window did not become active");
         screen->fromJson(document(size));
         const QPoint inside(20, 15);
         QTest::mouseClick(screen->allItems().at(0), Qt::LeftButton, Qt::NoModifier, inside);
@@ -279,18 +262,16 @@ void tst_Export::failedExportIsReported()
 void tst_Export::cancelledExportWritesNothing()
 {
     Fixture f;
-    capturedDebugLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(captureDebugLine);
+    MessageCapture capture;
     {
         DialogScript dialogs({ DialogScript::reject() }, &f.window);
         exportAction(f.window)->trigger();
         f.seen = dialogs.seen();
     }
-    qInstallMessageHandler(previous);
     QCOMPARE(f.seen.size(), 1);
     QCOMPARE(f.seen.at(0).title, QString("Export"));
     QCOMPARE(entriesOf(f.dir.path()), QStringList());
-    QCOMPARE(capturedDebugLines.count("exportActionTriggered"), 1);
+    QCOMPARE(capture.texts(QtDebugMsg).count("exportActionTriggered"), 1);
 }
 
 void tst_Export::textThatDoesNotFitShowsNoScrollBar()

@@ -1,5 +1,4 @@
-#include "DialogScript.h"
-#include "TestFiles.h"
+#include "TestSupport.h"
 
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
@@ -12,9 +11,6 @@
 #include <QJsonObject>
 #include <QSpinBox>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 using TestFiles::entriesOf;
@@ -67,81 +63,19 @@ QString writeErrorOf(const QString &path)
     return file.open(QIODevice::WriteOnly) ? QString() : file.errorString();
 }
 
-QStringList capturedDebugLines;
-void captureDebugLine(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtDebugMsg)
-        capturedDebugLines.append(text);
-}
-
-// Collects the debug log while it lives.
-struct DebugCapture
-{
-    QtMessageHandler previous;
-    DebugCapture()
-    {
-        capturedDebugLines.clear();
-        previous = qInstallMessageHandler(captureDebugLine);
-    }
-    ~DebugCapture() { qInstallMessageHandler(previous); }
-};
-
-// Files this process writes stop growing at the limit, as on a full disk: the write that
-// reaches the limit is short and the next one fails.
-struct FileSizeLimit
-{
-    rlimit previous {};
-    void (*previousHandler)(int) = nullptr;
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-};
-
 // The main window shown and active, the canvas holding the focus, and a folder to work in.
-struct Fixture
+struct Fixture : ShownMainWindow
 {
     QTemporaryDir dir;
-    MainWindow window;
-    Screen *screen = window.screen();
 
     Fixture()
     {
         if (!dir.isValid())
             qFatal("no temporary folder");
-        window.resize(1280, 800);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qFatal("the main window was not exposed");
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            qFatal("the main window did not become active");
         screen->setFocus();
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
-
-    // A key as the user types it. A closed dialog does not hand the activation back on
-    // this platform, so the window is activated again first, as the user would click it.
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-    {
-        if (!window.isActiveWindow()) {
-            window.activateWindow();
-            if (!QTest::qWaitForWindowActive(&window))
-                qFatal("the main window did not become active");
-        }
-        QWidget *target = QApplication::focusWidget();
-        QTest::keyClick(target ? target : &window, key, modifiers);
-    }
 
     // Writes a layout of two shapes and opens it, as Ctrl+O does.
     QString openTwoShapes(const QString &name = "first.lay")
@@ -569,8 +503,8 @@ void tst_FileActions::badFilesShowMessageOrLoadPartially()
 void tst_FileActions::fileActionsWriteTheirDebugLines()
 {
     Fixture f;
-    DebugCapture capture;
-    auto count = [](const QString &line) { return capturedDebugLines.count(line); };
+    MessageCapture capture;
+    auto count = [&](const QString &line) { return capture.texts(QtDebugMsg).count(line); };
     {
         DialogScript dialogs({ DialogScript::reject() }, &f.window);
         f.press(Qt::Key_O);

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "content/AnimationViewer.h"
 #include "content/ImageViewerItem.h"
 #include "content/Shape.h"
@@ -13,29 +15,6 @@
 #include <QtTest>
 
 namespace {
-// Cancels every modal dialog that opens while it lives (the picture items ask for a file
-// when they are created from the item-type panel) and counts them.
-class DialogCanceller
-{
-public:
-    DialogCanceller()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                ++m_count;
-                dialog->reject();
-            }
-        });
-        m_timer.start();
-    }
-    int count() const { return m_count; }
-
-private:
-    QTimer m_timer;
-    int m_count = 0;
-};
-
 QList<ScreenItem *> screenItemChildren(Screen *canvas)
 {
     return canvas->findChildren<ScreenItem *>(QString(), Qt::FindDirectChildrenOnly);
@@ -121,10 +100,12 @@ void tst_ItemCreation::typePanelNamesPlacesAndActivates()
 
 void tst_ItemCreation::imageAndAnimationShareOneCounter()
 {
-    DialogCanceller canceller;
+    // The picture items ask for a file when they are created from the item-type panel.
+    DialogScript canceller({});
     m_canvas->newItem("Image Viewer");
     m_canvas->newItem("Animation Viewer");
     m_canvas->newItem("Image Viewer");
+    QCOMPARE(canceller.seen().size(), 3);
 
     const QList<ScreenItem *> items = m_canvas->allItems();
     QCOMPARE(items.size(), 3);
@@ -219,7 +200,8 @@ void tst_ItemCreation::dropCreatesUnnamedItemAtDropPoint()
     QFETCH(QPointF, dropAt);
     QFETCH(QPoint, topLeft);
     QFETCH(QString, type);
-    DialogCanceller canceller;
+    // The picture items ask for a file when they are created from the item-type panel.
+    DialogScript canceller({});
     QSignalSpy shown(m_canvas, &Screen::showSettingsFor);
 
     QVERIFY(dragAndDrop(m_canvas, "screen/screenItem", payload, dropAt));
@@ -232,7 +214,7 @@ void tst_ItemCreation::dropCreatesUnnamedItemAtDropPoint()
     QVERIFY(!item->isSelected());
     QVERIFY(m_canvas->selectedItems().isEmpty());
     QCOMPARE(shown.count(), 0);
-    QCOMPARE(canceller.count(), 0);
+    QCOMPARE(canceller.seen().size(), 0);
     QVERIFY(m_canvas->isEdited());
 }
 

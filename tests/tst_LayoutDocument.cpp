@@ -3,7 +3,7 @@
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
-#include "TestFiles.h"
+#include "TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

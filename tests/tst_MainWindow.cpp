@@ -1,5 +1,4 @@
-#include "DialogScript.h"
-#include "ModalDialogAnswer.h"
+#include "TestSupport.h"
 
 #include "app/MainWindow.h"
 #include "items/ItemTypesDragBar.h"
@@ -26,30 +25,6 @@
 #include <memory>
 
 namespace {
-struct Message
-{
-    QtMsgType type;
-    QString text;
-};
-QList<Message> capturedMessages;
-
-void captureMessage(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    capturedMessages.append({ type, text });
-}
-
-// Collects the log while it lives.
-struct MessageCapture
-{
-    QtMessageHandler previous;
-    MessageCapture()
-    {
-        capturedMessages.clear();
-        previous = qInstallMessageHandler(captureMessage);
-    }
-    ~MessageCapture() { qInstallMessageHandler(previous); }
-};
-
 QAction *findAction(const MainWindow &window, const QString &text)
 {
     for (QAction *menuAction : window.menuBar()->actions()) {
@@ -119,14 +94,6 @@ int runInEventLoop(const std::function<void()> &code)
     return QApplication::exec();
 }
 
-void showAndActivate(QWidget &window)
-{
-    window.resize(1280, 800);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
 }
 
 class tst_MainWindow : public QObject
@@ -153,7 +120,7 @@ private:
     QTemporaryDir m_workDir;
     QString m_copiedFamily;
     QString m_renamedFamily;
-    QList<Message> m_startMessages;
+    QList<MessageCapture::Message> m_startMessages;
     QStringList m_familiesAtStart;
 };
 
@@ -195,7 +162,7 @@ void tst_MainWindow::initTestCase()
     // The first window of the process fills the family list.
     MessageCapture capture;
     MainWindow window;
-    m_startMessages = capturedMessages;
+    m_startMessages = capture.messages();
     m_familiesAtStart = MainWindow::availableFontFamilies();
 }
 
@@ -220,7 +187,7 @@ void tst_MainWindow::fontFamiliesAreLoggedOnOneLine()
 {
     const QString expected = "(" + m_familiesAtStart.join(", ") + ")";
     int lines = 0;
-    for (const Message &message : qAsConst(m_startMessages)) {
+    for (const MessageCapture::Message &message : qAsConst(m_startMessages)) {
         // The text file in ./fonts/ is skipped silently, like every file that is no font.
         QVERIFY2(message.type == QtDebugMsg || message.type == QtInfoMsg, qPrintable(message.text));
         lines += message.text == expected;
@@ -286,7 +253,7 @@ void tst_MainWindow::windowShortcutsTriggerTheirActions()
     QFETCH(QString, focus);
     MainWindow window;
     auto *field = new QLineEdit(window.screenSettings());
-    showAndActivate(window);
+    QVERIFY(showAndActivate(window));
     QWidget *focusWidget = window.screen();
     if (focus != "canvas") {
         field->show();
@@ -311,7 +278,7 @@ void tst_MainWindow::windowShortcutsTriggerTheirActions()
         QCOMPARE(runInEventLoop(press), 0);
     } else {
         // Whatever dialog an action opens is cancelled.
-        ModalDialogAnswer cancel([](QWidget *dialog) { dialog->close(); });
+        DialogScript cancel({ [](QWidget *dialog) { dialog->close(); } });
         press();
     }
 
@@ -322,19 +289,19 @@ void tst_MainWindow::windowShortcutsTriggerTheirActions()
 void tst_MainWindow::aboutOpensToolkitAboutBox()
 {
     MainWindow window;
-    showAndActivate(window);
+    QVERIFY(showAndActivate(window));
     QAction *about = findAction(window, "About");
     QVERIFY(about);
 
     QString title;
     bool messageBox = false;
-    ModalDialogAnswer answer([&](QWidget *dialog) {
+    DialogScript answer({ [&](QWidget *dialog) {
         title = dialog->windowTitle();
         messageBox = qobject_cast<QMessageBox *>(dialog) != nullptr;
         dialog->close();
-    });
+    } });
     about->trigger();
-    QVERIFY(answer.answered());
+    QCOMPARE(answer.seen().size(), 1);
     QVERIFY(messageBox);
     QCOMPARE(title, QString("About Qt"));
     QVERIFY(!window.screen()->isEdited());
@@ -344,7 +311,7 @@ void tst_MainWindow::aboutOpensToolkitAboutBox()
 void tst_MainWindow::docksHaveNoTitleAndCannotMove()
 {
     MainWindow window;
-    showAndActivate(window);
+    QVERIFY(showAndActivate(window));
     const QList<QDockWidget *> docks = window.findChildren<QDockWidget *>();
     QCOMPARE(docks.size(), 3);
     QDockWidget *settingsDock = nullptr;
@@ -399,7 +366,7 @@ void tst_MainWindow::centralAreaAndWiring()
     QCOMPARE(screen->minimumSize(), QSize(800, 400));
     QCOMPARE(screen->maximumSize(), QSize(800, 400));
 
-    showAndActivate(window);
+    QVERIFY(showAndActivate(window));
     QVERIFY(window.layerToolBar()->isVisible());
     QVERIFY(screen->isVisible());
     const QSize room = container->widget()->size();
@@ -417,15 +384,15 @@ void tst_MainWindow::centralAreaAndWiring()
 void tst_MainWindow::exitWithoutEditsQuitsAtOnce()
 {
     MainWindow window;
-    showAndActivate(window);
+    QVERIFY(showAndActivate(window));
     QVERIFY(!window.screen()->isEdited());
     const QStringList before = filesUnder(m_workDir.path());
 
-    ModalDialogAnswer unexpected([](QWidget *dialog) { dialog->close(); });
+    DialogScript unexpected({ [](QWidget *dialog) { dialog->close(); } });
     const int code
         = runInEventLoop([&] { QTest::keyClick(window.screen(), Qt::Key_Q, Qt::ControlModifier); });
     QCOMPARE(code, 0);
-    QVERIFY2(!unexpected.answered(), "no dialog");
+    QVERIFY2(unexpected.seen().isEmpty(), "no dialog");
     QCOMPARE(filesUnder(m_workDir.path()), before);
 }
 
@@ -491,7 +458,7 @@ void tst_MainWindow::exitAfterEditsAsksToSave()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     MainWindow window;
-    showAndActivate(window);
+    QVERIFY(showAndActivate(window));
     window.screen()->newItem("Shape");
     QVERIFY(window.screen()->isEdited());
     const QByteArray edited = QJsonDocument(window.screen()->toJson()).toJson();
@@ -540,7 +507,7 @@ void tst_MainWindow::closeBoxAsksLikeExit()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     MainWindow window;
-    showAndActivate(window);
+    QVERIFY(showAndActivate(window));
     if (!answer.isEmpty())
         window.screen()->newItem("Shape");
     const QByteArray layout = QJsonDocument(window.screen()->toJson()).toJson();

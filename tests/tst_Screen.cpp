@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "content/Shape.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
@@ -7,25 +9,6 @@
 #include <QtTest>
 
 namespace {
-QStringList capturedMessages;
-
-void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    capturedMessages.append(message);
-}
-
-// Collects the debug log while it lives.
-struct MessageCapture
-{
-    QtMessageHandler previous;
-    MessageCapture()
-    {
-        capturedMessages.clear();
-        previous = qInstallMessageHandler(captureMessage);
-    }
-    ~MessageCapture() { qInstallMessageHandler(previous); }
-};
-
 bool onGrid(int x, int y)
 {
     return x % 11 == 0 && y % 11 == 0;
@@ -228,7 +211,7 @@ void tst_Screen::refusesDuplicateRegistration()
     MessageCapture capture;
     screen.addScreenItem(item);
     QCOMPARE(screen.allItems().size(), 1);
-    QCOMPARE(capturedMessages, QStringList { "m_allItems.contains(item)" });
+    QCOMPARE(capture.texts(), QStringList { "m_allItems.contains(item)" });
 
     // A second registration would also have connected twice: one activation, one announcement.
     QSignalSpy settings(&screen, &Screen::showSettingsFor);

@@ -3,7 +3,7 @@
 #include "screen/ScreenSettings.h"
 #include "settings/ColorEdit.h"
 
-#include "ModalDialogAnswer.h"
+#include "TestSupport.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -210,7 +210,7 @@ void tst_ScreenSettings::pickedColourRepaintsWithoutEditing()
     QCOMPARE(canvasColor(f.screen), QColor(Qt::black));
 
     QString title;
-    ModalDialogAnswer answer([&](QWidget *modal) {
+    DialogScript answer({ [&](QWidget *modal) {
         auto *dialog = qobject_cast<QColorDialog *>(modal);
         if (!dialog) {
             static_cast<QDialog *>(modal)->reject();
@@ -219,10 +219,10 @@ void tst_ScreenSettings::pickedColourRepaintsWithoutEditing()
         title = dialog->windowTitle();
         dialog->setCurrentColor(QColor("#2050a0"));
         dialog->accept();
-    });
+    } });
     QTest::mouseClick(f.settings.colorEdit()->button(), Qt::LeftButton);
 
-    QVERIFY(answer.answered());
+    QCOMPARE(answer.seen().size(), 1);
     QCOMPARE(title, QString("Background Color"));
     QCOMPARE(f.screen.backgroundColor(), QColor("#2050a0"));
     QCOMPARE(canvasColor(f.screen), QColor("#2050a0"));

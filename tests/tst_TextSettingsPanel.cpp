@@ -12,7 +12,7 @@
 #include "settings/SettingsEditor.h"
 #include "settings/StyledCheckEdit.h"
 
-#include "ModalDialogAnswer.h"
+#include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -393,7 +393,7 @@ void tst_TextSettingsPanel::color_pickedColourRecolours()
     ScreenItem *item = w.newText();
     auto *color = editorFor<FontColorEdit>(item, "Color");
     QColor initial;
-    ModalDialogAnswer answer([&](QWidget *modal) {
+    DialogScript answer({ [&](QWidget *modal) {
         auto *dialog = qobject_cast<QColorDialog *>(modal);
         if (!dialog) {
             static_cast<QDialog *>(modal)->reject();
@@ -402,10 +402,10 @@ void tst_TextSettingsPanel::color_pickedColourRecolours()
         initial = dialog->currentColor();
         dialog->setCurrentColor(QColor(0x20, 0xC0, 0x40));
         dialog->accept();
-    });
+    } });
     QTest::mouseClick(color->button(), Qt::LeftButton);
 
-    QVERIFY(answer.answered());
+    QCOMPARE(answer.seen().size(), 1);
     QCOMPARE(initial, QColor(Qt::white));
     QCOMPARE(item->getValue("Color").toString(), QString("#20c040"));
     QCOMPARE(textFormat(item).foreground().color(), QColor("#20c040"));

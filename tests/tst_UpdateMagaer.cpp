@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "app/InstallerVerifier.h"
 #include "app/UpdateMagaer.h"
 
@@ -224,29 +226,6 @@ public:
 private:
     QString m_path;
     int m_saved = -1;
-};
-
-// Limits the size of any file the process writes, for as long as it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_saved {};
-    void (*m_previousHandler)(int) = nullptr;
 };
 
 QByteArray description(const QString &version, const QString &url)

@@ -8,7 +8,7 @@
 #include "settings/IntEdit.h"
 #include "settings/StyledCheckEdit.h"
 
-#include "ModalDialogAnswer.h"
+#include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -332,7 +332,7 @@ void tst_ValueEditors::colorEditors_dialogResult()
 
     QColor initial;
     QString dialogTitle;
-    ModalDialogAnswer answer([&](QWidget *modal) {
+    DialogScript answer({ [&](QWidget *modal) {
         QColorDialog *dialog = colorDialog(modal);
         if (!dialog)
             return;
@@ -344,13 +344,13 @@ void tst_ValueEditors::colorEditors_dialogResult()
         } else {
             dialog->reject();
         }
-    });
+    } });
     QTest::ignoreMessage(QtDebugMsg,
         kind == ColorEditor::Button ? "void ColorEdit::valueChanged(int value)"
                                     : "void FontColorEdit::valueChanged(int value)");
     clickColorEditor(edit);
 
-    QVERIFY(answer.answered());
+    QCOMPARE(answer.seen().size(), 1);
     QCOMPARE(initial, QColor("yellow"));
     if (kind == ColorEditor::Button)
         QCOMPARE(dialogTitle, title);
@@ -506,14 +506,14 @@ void tst_ValueEditors::filePathEdit_cancelEmptiesPath()
     QSignalSpy edited(edit, &VariableEdit::valueEdited);
 
     QString title;
-    ModalDialogAnswer answer([&](QWidget *modal) {
+    DialogScript answer({ [&](QWidget *modal) {
         title = modal->windowTitle();
         static_cast<QDialog *>(modal)->reject();
-    });
+    } });
     QTest::ignoreMessage(QtDebugMsg, "void FilePathEdit::valueChanged(int value)");
     QTest::mouseClick(edit->button(), Qt::LeftButton);
 
-    QVERIFY(answer.answered());
+    QCOMPARE(answer.seen().size(), 1);
     QCOMPARE(title, QString("Select any file..."));
     QCOMPARE(edit->lineEdit()->text(), QString());
     QCOMPARE(edited.count(), 1);
@@ -533,7 +533,7 @@ void tst_ValueEditors::filePathEdit_pickedFileAndTypingAreSent()
     edit->setValue("Path", "");
     QSignalSpy edited(edit, &VariableEdit::valueEdited);
 
-    ModalDialogAnswer answer([&](QWidget *modal) {
+    DialogScript answer({ [&](QWidget *modal) {
         auto *fileName = modal->findChild<QLineEdit *>("fileNameEdit");
         if (!fileName) {
             static_cast<QDialog *>(modal)->reject();
@@ -541,9 +541,9 @@ void tst_ValueEditors::filePathEdit_pickedFileAndTypingAreSent()
         }
         fileName->setText(picture);
         QTest::keyClick(fileName, Qt::Key_Return);
-    });
+    } });
     QTest::mouseClick(edit->button(), Qt::LeftButton);
-    QVERIFY(answer.answered());
+    QCOMPARE(answer.seen().size(), 1);
     QCOMPARE(edit->lineEdit()->text(), picture);
     QCOMPARE(edited.count(), 1);
     QCOMPARE(edited.at(0).at(1).toString(), picture);
