@@ -136,8 +136,7 @@ bool tst_ItemLayers::loadThreeItems()
 
 void tst_ItemLayers::upAndDownAtTheEndsChangeNothing()
 {
-    if (!loadThreeItems())
-        QSKIP("the canvas does not read layouts yet");
+    QVERIFY(loadThreeItems());
     const QList<ScreenItem *> before = m_screen->allItems();
     item(2)->sendToLayerUp();
     item(0)->sendToLayerDown();
@@ -160,8 +159,7 @@ void tst_ItemLayers::upAndDownSwapNeighbours()
 
 void tst_ItemLayers::bringToFrontOnTopStillSetsEdited()
 {
-    if (!loadThreeItems())
-        QSKIP("the canvas does not read layouts yet");
+    QVERIFY(loadThreeItems());
     const QList<ScreenItem *> before = m_screen->allItems();
     item(2)->bringToFrontSlot();
     QCOMPARE(m_screen->allItems(), before);

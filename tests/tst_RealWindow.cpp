@@ -110,8 +110,7 @@ void tst_RealWindow::startLogNamesSslVersionBeforeFontFamilies()
 void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
 {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty())
-        QSKIP("Xvfb is not installed (tools/setup.sh installs it)");
+    QVERIFY2(!xvfb.isEmpty(), "Xvfb is not installed (tools/setup.sh installs it)");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
     QVERIFY2(!xdotool.isEmpty(), "xdotool is not installed (tools/setup.sh installs it)");
 

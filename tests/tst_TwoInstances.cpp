@@ -93,16 +93,14 @@ void tst_TwoInstances::initTestCase()
 
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     m_xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xvfb.isEmpty() || m_xdotool.isEmpty())
-        QSKIP("no X server can be started here: Xvfb and xdotool are needed "
-              "(tools/setup.sh installs them)");
+    QVERIFY2(!xvfb.isEmpty() && !m_xdotool.isEmpty(),
+        "Xvfb and xdotool are needed (tools/setup.sh installs them)");
 
     // The server picks a free display and writes its number to our end of the
     // pipe.
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(xvfb, { "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp" });
-    if (!m_server.waitForStarted(10000))
-        QSKIP("no X server can be started here: Xvfb did not start");
+    QVERIFY2(m_server.waitForStarted(10000), "Xvfb did not start");
     QByteArray displayNumber;
     const bool reported = QTest::qWaitFor(
         [&] {
@@ -110,8 +108,7 @@ void tst_TwoInstances::initTestCase()
             return displayNumber.contains('\n') || m_server.state() == QProcess::NotRunning;
         },
         30000);
-    if (!reported || !displayNumber.contains('\n'))
-        QSKIP("no X server can be started here: Xvfb reported no display");
+    QVERIFY2(reported && displayNumber.contains('\n'), "Xvfb reported no display");
 
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.insert("DISPLAY", ":" + QString::fromLatin1(displayNumber).trimmed());

@@ -614,8 +614,7 @@ void tst_UpdateMagaer::downloadFailureIsShown()
 
 void tst_UpdateMagaer::sslErrorsAreShown()
 {
-    if (!QSslSocket::supportsSsl())
-        QSKIP("no TLS library");
+    QVERIFY2(QSslSocket::supportsSsl(), "no TLS library (tools/setup.sh installs openssl)");
     // A self-signed certificate made for this run: the download must not trust it.
     QProcess openssl;
     openssl.setWorkingDirectory(m_root->path());
@@ -623,8 +622,7 @@ void tst_UpdateMagaer::sslErrorsAreShown()
         { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
             "-keyout", "key.pem", "-out", "cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1",
             "-addext", "subjectAltName=IP:127.0.0.1" });
-    if (!openssl.waitForStarted())
-        QSKIP("no openssl program to make a certificate with");
+    QVERIFY2(openssl.waitForStarted(), "no openssl program (tools/setup.sh installs it)");
     QVERIFY(openssl.waitForFinished());
     QCOMPARE(openssl.exitCode(), 0);
     const QList<QSslCertificate> certificates
@@ -823,8 +821,7 @@ void tst_UpdateMagaer::quitEndsWaitingCheck()
 void tst_UpdateMagaer::signingToolSignsWhatTheProgramAccepts()
 {
     const QString tool = QCoreApplication::applicationDirPath() + "/../tools/sign_installer";
-    if (!QFileInfo(tool).isExecutable())
-        QSKIP("sign_installer is not built");
+    QVERIFY2(QFileInfo(tool).isExecutable(), "sign_installer is not built");
     auto run = [&](const QStringList &arguments) {
         QProcess process;
         process.setWorkingDirectory(m_root->path());
