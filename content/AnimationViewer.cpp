@@ -32,8 +32,12 @@ void AnimationViewer::setValue(QString key, QVariant value)
         const QString path = value.toString();
         // A file that cannot play still becomes the current movie, one that never starts.
         m_movie = new QMovie(this);
-        if (PictureReader::isAcceptableFile(path))
+        // The movie decodes with the decoder that the checks chose from the file's content.
+        const QByteArray format = PictureReader::acceptableFormat(path);
+        if (!format.isEmpty()) {
+            m_movie->setFormat(format);
             m_movie->setFileName(path);
+        }
         if (m_movie->isValid()) {
             m_label->setMovie(m_movie);
             m_movie->start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -8,8 +9,9 @@
 class PictureReader final
 {
 public:
-    // Largest decoded picture accepted, in bytes at four bytes a pixel (8192 x 8192).
-    static constexpr qint64 maximumDecodedBytes = qint64(256) * 1024 * 1024;
+    // Largest decoded picture accepted, in bytes at four bytes a pixel: a picture as large as
+    // the largest canvas (10000 x 10000).
+    static constexpr qint64 maximumDecodedBytes = qint64(10000) * 10000 * 4;
 
     // The decoded picture; a null image when the file is missing, unreadable, not a
     // picture, or larger than maximumDecodedBytes once decoded. Items that show the same
@@ -17,7 +19,10 @@ public:
     static QImage read(const QString &path);
     // Whether a picture of this size may be decoded.
     static bool isAcceptableSize(const QSize &size);
-    // Whether the file exists under exactly this name and claims a picture that may be
-    // decoded; says nothing yet about whether its data can be read.
-    static bool isAcceptableFile(const QString &path);
+    // The format that the file's content (never its name) says it has, when the file exists
+    // under exactly this name and every picture in it (each frame of an animation) decodes
+    // to an acceptable size; empty otherwise. Says nothing yet about whether the pixel data
+    // can be read.
+    static QByteArray acceptableFormat(const QString &path);
+    static bool isAcceptableFile(const QString &path) { return !acceptableFormat(path).isEmpty(); }
 };

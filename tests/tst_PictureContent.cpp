@@ -389,9 +389,9 @@ void tst_PictureContent::unreadableFileKeepsTheItemEmpty_data()
         << animationType << "header.gif" << gif.left(firstFrame);
     QTest::newRow("animation: header and garbage")
         << animationType << "garbage.gif" << QByteArray("GIF89a") + QByteArray(200, '\xff');
-    // A tiny frame on a logical screen of 324 megabytes.
+    // A tiny frame on a logical screen of 484 megabytes.
     QTest::newRow("animation: huge logical screen")
-        << animationType << "huge.gif" << animatedGif(QSize(1, 1), 2, 2, QSize(9000, 9000));
+        << animationType << "huge.gif" << animatedGif(QSize(1, 1), 2, 2, QSize(11000, 11000));
     QTest::newRow("animation: name without its suffix") << animationType << "wide" << QByteArray();
 }
 
@@ -613,8 +613,8 @@ void tst_PictureContent::choosingAgainResetsTheNaturalSize()
 
 void tst_PictureContent::decodeLimit()
 {
-    QVERIFY(PictureReader::isAcceptableSize(QSize(8192, 8192)));
-    QVERIFY(!PictureReader::isAcceptableSize(QSize(8193, 8192)));
+    QVERIFY(PictureReader::isAcceptableSize(QSize(10000, 10000)));
+    QVERIFY(!PictureReader::isAcceptableSize(QSize(10001, 10000)));
     QVERIFY(!PictureReader::isAcceptableSize(QSize(70000, 70000)));
 
     // A small, complete file whose picture is far beyond the limit: the library alone
@@ -637,7 +637,7 @@ void tst_PictureContent::decodeLimit()
 
     // A GIF is decoded onto its logical screen, whatever the size of its one pixel.
     const QString gif = m_dir.filePath("huge-screen.gif");
-    QByteArray bytes("GIF89a\x28\x23\x28\x23\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+    QByteArray bytes("GIF89a\xf8\x2a\xf8\x2a\x80\x00\x00\xff\x00\x00\x00\x00\x00"
                      "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
         35);
     writeFile(gif, bytes);
