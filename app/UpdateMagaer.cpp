@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QNetworkRequest>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryFile>
 
 #include <cstdio>
 
@@ -160,6 +162,8 @@ void UpdateMagaer::downloadFinished(QNetworkReply *reply)
             QStringLiteral("Request was redirected.\n"), QMessageBox::Ok);
     } else {
         const QString filename = saveFileName(url);
+        const QByteArray signature = takeSignature(signatureReply);
+        m_signature = signature;
         if (saveToDisk(filename, reply)) {
             QMessageBox box(QMessageBox::Information, QStringLiteral("Download succeeded!"),
                 QStringLiteral("Download of ") + encodedUrl
@@ -170,7 +174,7 @@ void UpdateMagaer::downloadFinished(QNetworkReply *reply)
             box.setDefaultButton(run);
             box.exec();
             if (box.clickedButton() == run)
-                runVerified(filename, signatureReply);
+                runVerified(filename, signature);
         }
     }
 
@@ -196,8 +200,11 @@ bool UpdateMagaer::isHttpRedirect(QNetworkReply *reply)
 
 bool UpdateMagaer::saveToDisk(QString filename, QIODevice *data)
 {
-    QFile file(filename);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Nothing gets the final name before its signature checks out: the body goes to a new
+    // file of its own in the working directory (created exclusively, readable and writable
+    // by the user only), is verified there and only then renamed.
+    QTemporaryFile file(QDir::current().filePath(QStringLiteral("download-XXXXXX.part")));
+    if (!file.open()) {
         fprintf(stderr, "Could not open %s for writing: %s\n", qPrintable(filename),
             qPrintable(file.errorString()));
         return false;
@@ -207,28 +214,45 @@ bool UpdateMagaer::saveToDisk(QString filename, QIODevice *data)
         // A short file must not pass for a finished download.
         fprintf(stderr, "Could not write %s: %s\n", qPrintable(filename),
             qPrintable(file.errorString()));
-        file.close();
-        file.remove();
         return false;
     }
-    file.close();
+    file.seek(0);
+    const QByteArray written = file.readAll();
+    const InstallerVerifier::Result result = file.error() == QFileDevice::NoError
+        ? InstallerVerifier(m_publicKey).verify(written, m_signature)
+        : InstallerVerifier::Result::Unreadable;
+    if (result != InstallerVerifier::Result::Verified) {
+        showNotVerified(filename, result);
+        return false;
+    }
+    // The rename never replaces a file that has taken the name in the meantime.
+    if (!file.rename(filename)) {
+        fprintf(stderr, "Could not save %s: %s\n", qPrintable(filename),
+            qPrintable(file.errorString()));
+        return false;
+    }
+    file.setAutoRemove(false);
     return true;
 }
 
 QString UpdateMagaer::saveFileName(QUrl url)
 {
-    // Only the last segment names the file, and only if it names a plain file right here.
+    // Only the last segment names the file, and only if it names a plain, visible file
+    // right here.
     const QString segment = url.path(QUrl::FullyEncoded).section(QLatin1Char('/'), -1);
     QString name = QUrl::fromPercentEncoding(segment.toLatin1());
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QLatin1Char(':')) || name.contains(QChar(0)))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':'))
+        || name.contains(QChar(0)))
         name = QStringLiteral("download");
 
-    // A symbolic link of that name is replaced too, never written through.
-    const QFileInfo existing(name);
-    if (existing.exists() || existing.isSymLink())
-        QFile::remove(name);
+    // An existing file of that name (or a symbolic link, even a dangling one) is kept: the
+    // download takes the first free name with " (1)", " (2)" ... before the suffix.
+    const QFileInfo wanted(name);
+    const QString base = wanted.completeBaseName();
+    const QString suffix = wanted.suffix().isEmpty() ? QString() : "." + wanted.suffix();
+    for (int number = 1; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++number)
+        name = QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(suffix);
     return name;
 }
 
@@ -269,11 +293,20 @@ QByteArray UpdateMagaer::takeSignature(QNetworkReply *signatureReply)
     return signature.size() == InstallerVerifier::SignatureBytes ? signature : QByteArray();
 }
 
-void UpdateMagaer::runVerified(const QString &filename, QNetworkReply *signatureReply)
+void UpdateMagaer::showNotVerified(const QString &filename, InstallerVerifier::Result result)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("Update not verified"),
+        QStringLiteral("%1 was not kept: it could not be verified as "
+                       "coming from the publisher.\n%2")
+            .arg(filename, InstallerVerifier::describe(result)),
+        QMessageBox::Ok);
+}
+
+void UpdateMagaer::runVerified(const QString &filename, const QByteArray &signature)
 {
     // Started by its full path, so that no program of the same name elsewhere is run instead.
     const QString path = QFileInfo(filename).absoluteFilePath();
-    const QByteArray signature = takeSignature(signatureReply);
+    // Checked again: the file has lain in the working directory while the user decided.
     const InstallerVerifier::Result result
         = InstallerVerifier(m_publicKey).verifyFile(path, signature);
     if (result != InstallerVerifier::Result::Verified) {
@@ -286,6 +319,11 @@ void UpdateMagaer::runVerified(const QString &filename, QNetworkReply *signature
     }
     QFile::setPermissions(
         path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    if (QProcess::startDetached(path, QStringList()))
+    if (QProcess::startDetached(path, QStringList())) {
         QCoreApplication::quit();
+        return;
+    }
+    QMessageBox::critical(nullptr, QStringLiteral("Update not started"),
+        QStringLiteral("The verified installer %1 could not be started.").arg(filename),
+        QMessageBox::Ok);
 }

@@ -276,10 +276,11 @@ private slots:
     void ignoresDescription();
     void downloadsAnyOtherVersion_data();
     void downloadsAnyOtherVersion();
-    void urlEndingInSlashReplacesDownload();
+    void existingFileOfTheNameSurvives_data();
+    void existingFileOfTheNameSurvives();
     void savedFileName_data();
     void savedFileName();
-    void replacesSymlinkInsteadOfWritingThroughIt();
+    void keepsSymlinkAndWritesBesideIt();
     void downloadFailureIsShown_data();
     void downloadFailureIsShown();
     void sslErrorsAreShown();
@@ -287,6 +288,7 @@ private slots:
     void runStartsOnlyVerifiedInstaller();
     void unwritableTargetIsReportedOnStderr_data();
     void unwritableTargetIsReportedOnStderr();
+    void verifiedInstallerThatCannotStartIsShown();
     void silentServerEndsCheck();
     void quitEndsWaitingCheck();
     void signingToolSignsWhatTheProgramAccepts();
@@ -491,12 +493,41 @@ void tst_UpdateMagaer::downloadsAnyOtherVersion()
     QVERIFY(!QFile::exists(m_marker));
 }
 
-void tst_UpdateMagaer::urlEndingInSlashReplacesDownload()
+void tst_UpdateMagaer::existingFileOfTheNameSurvives_data()
 {
-    const QString installerUrl = m_server->url("/files/");
+    QTest::addColumn<QString>("path"); // on the server
+    QTest::addColumn<QStringList>("existing"); // in the working directory, before
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("trailing slash, download taken")
+        << "/files/" << QStringList { "download" } << "download (1)";
+    QTest::newRow("name taken") << "/files/setup.sh" << QStringList { "setup.sh" }
+                                << "setup (1).sh";
+    QTest::newRow("name and (1) taken")
+        << "/files/setup.sh" << QStringList { "setup.sh", "setup (1).sh" } << "setup (2).sh";
+    QTest::newRow("taken by a folder")
+        << "/files/setup.sh" << QStringList { "setup.sh/" } << "setup (1).sh";
+    QTest::newRow("hidden name") << "/files/.profile" << QStringList {} << "download";
+}
+
+void tst_UpdateMagaer::existingFileOfTheNameSurvives()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, saved);
+
+    const QString installerUrl = m_server->url(path);
     m_server->route("/update.txt", description("0.8", installerUrl));
-    m_server->route("/files/", m_installer);
-    writeFile("download", "an older download");
+    m_server->route(path.toLatin1(), m_installer);
+    m_server->route(path.toLatin1() + ".sig", sign(m_installer, m_secretKey));
+    for (const QString &name : existing) {
+        if (name.endsWith('/'))
+            QVERIFY(QDir().mkdir(name));
+        else
+            writeFile(name, "an older file");
+    }
+    QMap<QString, QByteArray> expected = snapshot(m_work);
+    expected.insert(saved, m_installer);
 
     DialogAnswerer answerer;
     answerer.press("Download succeeded!", "Close");
@@ -505,8 +536,8 @@ void tst_UpdateMagaer::urlEndingInSlashReplacesDownload()
 
     QCOMPARE(answerer.titles(), QStringList { "Download succeeded!" });
     QCOMPARE(answerer.seen.first().text,
-        "Download of " + installerUrl + " succeeded (saved to download)");
-    QCOMPARE(snapshot(m_work), (QMap<QString, QByteArray> { { "download", m_installer } }));
+        "Download of " + installerUrl + " succeeded (saved to " + saved + ")");
+    QCOMPARE(snapshot(m_work), expected);
 }
 
 void tst_UpdateMagaer::savedFileName_data()
@@ -534,6 +565,10 @@ void tst_UpdateMagaer::savedFileName_data()
                                        << "download";
     QTest::newRow("drive prefix") << "http://h/files/C:outside.exe"
                                   << "download";
+    QTest::newRow("hidden name") << "http://h/files/.bashrc"
+                                 << "download";
+    QTest::newRow("escaped hidden name") << "http://h/files/%2Ebashrc"
+                                         << "download";
 }
 
 void tst_UpdateMagaer::savedFileName()
@@ -547,22 +582,18 @@ void tst_UpdateMagaer::savedFileName()
     QCOMPARE(readAll(m_root->filePath("outside.exe")), QByteArray("keep"));
 }
 
-void tst_UpdateMagaer::replacesSymlinkInsteadOfWritingThroughIt()
+void tst_UpdateMagaer::keepsSymlinkAndWritesBesideIt()
 {
     const QString outside = m_root->filePath("outside.exe");
     writeFile(outside, "keep");
     QVERIFY(QFile::link(outside, "setup.exe"));
+    QVERIFY(QFile::link(m_root->filePath("gone.exe"), "setup (1).exe")); // dangling
 
     UpdateMagaer *checker = newChecker(m_publicKey);
-    const QString name = checker->saveFileName(QUrl("http://h/files/setup.exe"));
-    QBuffer body;
-    body.setData("new installer");
-    QVERIFY(body.open(QIODevice::ReadOnly));
-    QVERIFY(checker->saveToDisk(name, &body));
-
-    QVERIFY(!QFileInfo("setup.exe").isSymLink());
-    QCOMPARE(readAll("setup.exe"), QByteArray("new installer"));
+    QCOMPARE(checker->saveFileName(QUrl("http://h/files/setup.exe")), "setup (2).exe");
+    QVERIFY(QFileInfo("setup.exe").isSymLink());
     QCOMPARE(readAll(outside), QByteArray("keep"));
+    QVERIFY(!QFile::exists(m_root->filePath("gone.exe")));
 }
 
 void tst_UpdateMagaer::downloadFailureIsShown_data()
@@ -682,6 +713,9 @@ void tst_UpdateMagaer::runStartsOnlyVerifiedInstaller()
     QFETCH(bool, runs);
 
     const QByteArray path = "/files/" + name.toLatin1();
+    // A file that a failing download would have been named after stays as it is.
+    if (!runs)
+        writeFile(name, "an older file");
     m_server->route("/update.txt", description("0.8", m_server->url(path)));
     m_server->route(path, m_installer);
     QByteArray signatureBytes = sign(m_installer, m_secretKey);
@@ -725,41 +759,41 @@ void tst_UpdateMagaer::runStartsOnlyVerifiedInstaller()
         QCOMPARE(readAll(m_marker), QByteArray("ran\n"));
     } else {
         QCOMPARE(exitCode, StillRunning);
-        QCOMPARE(answerer.titles(), (QStringList { "Download succeeded!", "Update not verified" }));
+        QCOMPARE(answerer.titles(), QStringList { "Update not verified" });
         QCOMPARE(answerer.seen.last().icon, QMessageBox::Critical);
-        QVERIFY(answerer.seen.last().text.contains(name));
-        // Never made ready to run, and left where it was saved.
-        QVERIFY(!(QFile::permissions(m_work + "/" + name) & QFileDevice::ExeOwner));
-        QCOMPARE(readAll(m_work + "/" + name), m_installer);
+        QVERIFY(answerer.seen.last().text.startsWith("setup (1).sh was not kept"));
+        // Nothing is kept: neither under its name nor under a temporary one.
+        QCOMPARE(snapshot(m_work), (QMap<QString, QByteArray> { { name, "an older file" } }));
         QVERIFY(!QFile::exists(m_marker));
     }
 }
 
 void tst_UpdateMagaer::unwritableTargetIsReportedOnStderr_data()
 {
-    QTest::addColumn<bool>("directoryInTheWay");
+    QTest::addColumn<bool>("folderGone");
     QTest::addColumn<QString>("line"); // the line starts so; the file's error follows
 
-    QTest::newRow("a folder of that name") << true << "Could not open setup.sh for writing: ";
+    QTest::newRow("working folder removed") << true << "Could not open setup.sh for writing: ";
     QTest::newRow("disk refuses the bytes") << false << "Could not write setup.sh: ";
 }
 
 void tst_UpdateMagaer::unwritableTargetIsReportedOnStderr()
 {
-    QFETCH(bool, directoryInTheWay);
+    QFETCH(bool, folderGone);
     QFETCH(QString, line);
 
     const QByteArray installer = m_installer + QByteArray(256 * 1024, '#');
     m_server->route("/update.txt", description("0.8", m_server->url("/files/setup.sh")));
     m_server->route("/files/setup.sh", installer);
-    if (directoryInTheWay)
-        QVERIFY(QDir().mkdir("setup.sh"));
+    m_server->route("/files/setup.sh.sig", sign(installer, m_secretKey));
 
     UpdateMagaer *checker = newChecker(m_publicKey);
     DialogAnswerer answerer;
     StderrCapture captured(m_root->filePath("stderr.txt"));
     std::unique_ptr<FileSizeLimit> limit;
-    if (!directoryInTheWay)
+    if (folderGone)
+        QVERIFY(QDir(m_work).removeRecursively());
+    else
         limit = std::make_unique<FileSizeLimit>(64 * 1024);
     QVERIFY(checker->checkForUpdate());
     checker->startDownload();
@@ -772,8 +806,27 @@ void tst_UpdateMagaer::unwritableTargetIsReportedOnStderr()
         text.constData());
     QVERIFY(text.size() > line.size() + 1);
     QCOMPARE(answerer.titles(), QStringList());
-    QCOMPARE(QFileInfo("setup.sh").isDir(), directoryInTheWay);
-    QVERIFY(directoryInTheWay || !QFile::exists("setup.sh"));
+    if (!folderGone) // not even the partly written temporary file is left
+        QCOMPARE(snapshot(m_work), (QMap<QString, QByteArray> {}));
+}
+
+void tst_UpdateMagaer::verifiedInstallerThatCannotStartIsShown()
+{
+    // Signed, but nothing that the system can run.
+    const QByteArray installer("\x01\x02 not a program\n");
+    m_server->route("/update.txt", description("0.8", m_server->url("/files/setup.bin")));
+    m_server->route("/files/setup.bin", installer);
+    m_server->route("/files/setup.bin.sig", sign(installer, m_secretKey));
+
+    DialogAnswerer answerer;
+    answerer.press("Download succeeded!", "Run");
+    answerer.endAfter("Update not started");
+    QCOMPARE(runCheck(newChecker(m_publicKey)), StillRunning);
+
+    QCOMPARE(answerer.titles(), (QStringList { "Download succeeded!", "Update not started" }));
+    QCOMPARE(answerer.seen.last().icon, QMessageBox::Critical);
+    QVERIFY(answerer.seen.last().text.contains("setup.bin"));
+    QCOMPARE(readAll(m_work + "/setup.bin"), installer);
 }
 
 void tst_UpdateMagaer::silentServerEndsCheck()
