@@ -1,5 +1,6 @@
 #include "content/ContentViewer.h"
 
+#include "content/GeometryBounds.h"
 #include "items/ScreenItem.h"
 
 #include <QJsonValue>
@@ -64,7 +65,8 @@ bool ContentViewer::fromJson(QJsonObject record)
     m_applyingRecord = true;
     for (const auto &definition : definitions) {
         if (m_values.contains(definition.first))
-            setValue(definition.first, record.value(definition.first).toVariant());
+            setValue(definition.first,
+                GeometryBounds::valueFromRecord(definition.first, record.value(definition.first)));
         else
             result = false;
     }

@@ -4,12 +4,29 @@
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
+#include <cmath>
+
 namespace {
 bool isGeometryKey(const QString &key)
 {
     return key == QLatin1String("X") || key == QLatin1String("Y") || key == QLatin1String("W")
         || key == QLatin1String("H");
 }
+}
+
+QVariant GeometryBounds::valueFromRecord(const QString &key, const QJsonValue &value)
+{
+    if (value.isDouble() && isGeometryKey(key))
+        return qBound(0.0, value.toDouble(), double(maximumCanvasSide));
+    return value.toVariant();
+}
+
+int GeometryBounds::canvasSideFromJson(const QJsonValue &value)
+{
+    const double side = value.toDouble(0);
+    if (!value.isDouble() || std::floor(side) != side)
+        return minimumCanvasSide;
+    return int(qBound(double(minimumCanvasSide), side, double(maximumCanvasSide)));
 }
 
 QVariant GeometryBounds::minimum(const QString &key)

@@ -1,15 +1,28 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QSize>
 #include <QString>
 #include <QVariant>
 
 class ContentViewer;
 
-// The limits of the geometry parameters "X", "Y", "W", "H" that keep an item on its canvas.
+// The limits of the geometry parameters "X", "Y", "W", "H" that keep an item on its canvas,
+// and of the canvas itself.
 class GeometryBounds final
 {
 public:
+    static constexpr int minimumCanvasSide = 10;
+    static constexpr int maximumCanvasSide = 10000;
+
+    // A record's value as a content takes it in. A number for "X", "Y", "W" or "H" is
+    // limited to 0 ... maximumCanvasSide, so that no frame arithmetic can overflow; anything
+    // else is passed on as read.
+    static QVariant valueFromRecord(const QString &key, const QJsonValue &value);
+    // A canvas side as a document gives it: a whole number limited to the canvas's range;
+    // anything else (missing, not a number, not whole) gives the smallest side.
+    static int canvasSideFromJson(const QJsonValue &value);
+
     // 0 for the geometry keys; an invalid value (no limit) for any other key.
     static QVariant minimum(const QString &key);
     // "X": SW - W, "Y": SH - H, "W": SW - X, "H": SH - Y, from the frame and its canvas as

@@ -1,5 +1,6 @@
 #include "screen/LayoutDocument.h"
 
+#include "content/GeometryBounds.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
@@ -15,12 +16,6 @@ QString colorToText(const QColor &color)
         .arg(qRed(rgb), 2, 16, QLatin1Char('0'))
         .arg(qGreen(rgb), 2, 16, QLatin1Char('0'))
         .arg(qBlue(rgb), 2, 16, QLatin1Char('0'));
-}
-
-// A whole number, else 0, limited to the sizes a widget can take.
-int sizeFromJson(const QJsonValue &value)
-{
-    return qBound(0, value.toInt(0), QWIDGETSIZE_MAX);
 }
 }
 
@@ -58,9 +53,13 @@ void LayoutDocument::read(Screen &screen, const QJsonObject &document)
 
     const QJsonObject parameters = document.value(QStringLiteral("parameters")).toObject();
 
-    screen.setFixedSize(sizeFromJson(parameters.value(QStringLiteral("Width"))), screen.height());
+    // Limited here, once: what is read is what the next save writes.
+    const auto side = [&parameters](const char *key) {
+        return GeometryBounds::canvasSideFromJson(parameters.value(QLatin1String(key)));
+    };
+    screen.setFixedSize(side("Width"), screen.height());
     screen.m_edited = true;
-    screen.setFixedSize(screen.width(), sizeFromJson(parameters.value(QStringLiteral("Height"))));
+    screen.setFixedSize(screen.width(), side("Height"));
     screen.m_edited = true;
 
     QColor background;

@@ -1,5 +1,6 @@
 #include "screen/ScreenSettings.h"
 
+#include "content/GeometryBounds.h"
 #include "screen/Screen.h"
 #include "settings/ColorEdit.h"
 
@@ -9,8 +10,8 @@
 #include <QSpinBox>
 
 namespace {
-const int minimumSide = 10;
-const int maximumSide = 10000;
+const int minimumSide = GeometryBounds::minimumCanvasSide;
+const int maximumSide = GeometryBounds::maximumCanvasSide;
 const char *const colorKey = "Background Color";
 }
 

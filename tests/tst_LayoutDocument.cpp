@@ -53,6 +53,8 @@ private slots:
     void roundTripKeepsBytes();
     void malformedDocumentLoadsSafely_data();
     void malformedDocumentLoadsSafely();
+    void readLimitsOnce_data();
+    void readLimitsOnce();
 
 private:
     Screen *newCanvas();
@@ -134,14 +136,20 @@ void tst_LayoutDocument::canvasParametersAreRead_data()
         "Background Color": "#10A0FF"})")
                                    << QSize(1024, 256) << QColor(16, 160, 255) << "#10a0ff";
     QTest::newRow("width 640.5") << QByteArray(R"({"Width": 640.5, "Height": 400})")
-                                 << QSize(0, 400) << QColor() << "#000000";
+                                 << QSize(10, 400) << QColor() << "#000000";
     QTest::newRow("sizes as strings") << QByteArray(R"({"Width": "800", "Height": "400"})")
-                                      << QSize(0, 0) << QColor() << "#000000";
-    QTest::newRow("nothing") << QByteArray("{}") << QSize(0, 0) << QColor() << "#000000";
-    QTest::newRow("negative") << QByteArray(R"({"Width": -20, "Height": 400})") << QSize(0, 400)
+                                      << QSize(10, 10) << QColor() << "#000000";
+    QTest::newRow("nothing") << QByteArray("{}") << QSize(10, 10) << QColor() << "#000000";
+    QTest::newRow("negative") << QByteArray(R"({"Width": -20, "Height": 400})") << QSize(10, 400)
                               << QColor() << "#000000";
-    QTest::newRow("beyond an integer")
-        << QByteArray(R"({"Width": 1e12, "Height": 3e9})") << QSize(0, 0) << QColor() << "#000000";
+    QTest::newRow("below the smallest canvas")
+        << QByteArray(R"({"Width": 7, "Height": 9})") << QSize(10, 10) << QColor() << "#000000";
+    QTest::newRow("largest canvas") << QByteArray(R"({"Width": 10000, "Height": 10000})")
+                                    << QSize(10000, 10000) << QColor() << "#000000";
+    QTest::newRow("beyond the largest canvas") << QByteArray(R"({"Width": 10001, "Height": 3e9})")
+                                               << QSize(10000, 10000) << QColor() << "#000000";
+    QTest::newRow("beyond an integer") << QByteArray(R"({"Width": 1e12, "Height": -1e300})")
+                                       << QSize(10000, 10) << QColor() << "#000000";
     QTest::newRow("short form") << QByteArray(R"({"Width": 10, "Height": 10,
         "Background Color": "#abc"})")
                                 << QSize(10, 10) << QColor(0xaa, 0xbb, 0xcc) << "#aabbcc";
@@ -359,6 +367,49 @@ void tst_LayoutDocument::malformedDocumentLoadsSafely()
     fresh->fromJson(QJsonDocument::fromJson(saved).object());
     QCOMPARE(fresh->allItems().size(), items);
     QCOMPARE(fresh->allItems(), screenItemChildren(fresh));
+}
+
+void tst_LayoutDocument::readLimitsOnce_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QRect>("frame"); // of the last item; a missing size reads as 0
+
+    QTest::newRow("canvas 7 wide (sample)")
+        << readFile(TEST_DATA_DIR "/hostile/canvas-outside-10-to-10000.lay") << QSize(10, 10)
+        << QRect(0, 0, 0, 0);
+    QTest::newRow("image at the smallest int (sample)")
+        << readFile(TEST_DATA_DIR "/hostile/image-x-at-int-min.lay") << QSize(800, 400)
+        << QRect(0, 5, 0, 0);
+    QTest::newRow("numbers at the limits of int") << QByteArray(R"({
+        "parameters": {"Width": 800, "Height": 400},
+        "items": [{"Type": "Text", "X": 1e10, "Y": 2147483647, "W": 1e300, "H": 4294967296},
+                  {"Type": "Shape", "X": -2147483649, "Y": -1e10, "W": 2147483647,
+                   "H": 2147483647}]})") << QSize(800, 400)
+                                                  << QRect(0, 0, 800, 400);
+    QTest::newRow("beyond the canvas") << QByteArray(R"({
+        "parameters": {"Width": 100000, "Height": 20},
+        "items": [{"Type": "Text", "X": 9990, "Y": 5, "W": 50000, "H": 50000}]})")
+                                       << QSize(10000, 20) << QRect(9990, 5, 10, 15);
+}
+
+void tst_LayoutDocument::readLimitsOnce()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QSize, canvas);
+    QFETCH(QRect, frame);
+
+    m_canvas->fromJson(QJsonDocument::fromJson(text).object());
+    QCOMPARE(m_canvas->size(), canvas);
+    QVERIFY(!m_canvas->allItems().isEmpty());
+    QCOMPARE(m_canvas->allItems().last()->geometry(), frame);
+
+    // Save, open, save: the same bytes, since the limits were applied on the first read.
+    const QByteArray saved = documentText(*m_canvas);
+    Screen *fresh = newCanvas();
+    fresh->fromJson(QJsonDocument::fromJson(saved).object());
+    QCOMPARE(fresh->size(), canvas);
+    QCOMPARE(documentText(*fresh), saved);
 }
 
 QTEST_MAIN(tst_LayoutDocument)

@@ -145,15 +145,13 @@ void tst_ScreenSettings::openingDocument_editedFlag()
 void tst_ScreenSettings::openingNarrowDocument_data()
 {
     QTest::addColumn<int>("boxBefore");
-    QTest::addColumn<int>("canvasWidth");
-    QTest::newRow("box showed 800") << 800 << 10;
-    QTest::newRow("box already showed 10") << 10 << 5;
+    QTest::newRow("box showed 800") << 800;
+    QTest::newRow("box already showed 10") << 10;
 }
 
 void tst_ScreenSettings::openingNarrowDocument()
 {
     QFETCH(int, boxBefore);
-    QFETCH(int, canvasWidth);
 
     Fixture f;
     f.open(document(boxBefore, 400));
@@ -161,9 +159,11 @@ void tst_ScreenSettings::openingNarrowDocument()
 
     f.open(document(5, 400));
 
+    // Reading limits the width already; the panel only shows it. The box's change marks
+    // the layout as any other size change that the panel shows.
     QCOMPARE(f.settings.widthBox()->value(), 10);
-    QCOMPARE(f.screen.width(), canvasWidth);
-    QCOMPARE(f.screen.isEdited(), canvasWidth == 10);
+    QCOMPARE(f.screen.width(), 10);
+    QCOMPARE(f.screen.isEdited(), boxBefore != 10);
 }
 
 void tst_ScreenSettings::typedSizeResizesCanvasAtOnce()
