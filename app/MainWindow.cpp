@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/CanvasPicture.h"
 #include "app/UpdateMagaer.h"
 #include "items/ItemTypesDragBar.h"
 #include "items/ScreenItem.h"
@@ -17,20 +18,22 @@
 #include <QDebug>
 #include <QDir>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImage>
-#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 // The built-in empty layout that New opens; Save never writes into it.
@@ -303,44 +306,52 @@ void MainWindow::exportActionTriggered()
 
 bool MainWindow::exportPicture(const QString &path)
 {
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (!QImageWriter::supportedImageFormats().contains(format)) {
-        const QString reason = format.isEmpty()
-            ? tr("The file name has no suffix naming a picture format.")
-            : tr("\"%1\" names no picture format that can be written.")
-                  .arg(QFileInfo(path).suffix());
-        showError(tr("Error"),
-            tr("The picture could not be written to %1\n%2")
-                .arg(QDir::toNativeSeparators(path), reason));
-        return false;
-    }
-
-    // Rendered at one picture pixel per canvas pixel, whatever the screen's scaling.
-    m_screen->goToRenderMode();
-    QImage picture(m_screen->size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    m_screen->render(&picture);
-    m_screen->goOutRenderMode();
-
-    // Like a layout, the picture replaces an older file only once it is complete.
-    QSaveFile file(path);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else {
-        QImageWriter writer(&file, format);
-        if (!writer.write(picture))
-            reason = writer.errorString();
-        else if (file.flush() && file.commit())
+    const QByteArray format = CanvasPicture::formatFor(path, &reason);
+    if (!format.isEmpty()) {
+        const QImage picture = CanvasPicture::render(m_screen);
+        if (writeInBackground(picture, path, format, &reason))
             return true;
-        else
-            reason = file.errorString();
-        file.cancelWriting();
     }
     showError(tr("Error"),
         tr("The picture could not be written to %1\n%2")
             .arg(QDir::toNativeSeparators(path), reason));
     return false;
+}
+
+bool MainWindow::writeInBackground(
+    const QImage &picture, const QString &path, const QByteArray &format, QString *error)
+{
+    // Encoding a large picture takes seconds; it runs on a worker thread while this one
+    // keeps the window and the canvas working. The picture is not touched here meanwhile.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QProgressDialog progress(
+        tr("Writing the picture to %1").arg(QDir::toNativeSeparators(path)), QString(), 0, 0, this);
+    progress.setWindowTitle(tr("Export"));
+    progress.setWindowModality(Qt::NonModal);
+    // Shown only when the writing takes longer than this.
+    progress.setMinimumDuration(1000);
+    progress.setValue(0);
+
+    QFutureWatcher<QString> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([picture, path, format] {
+        QString reason;
+        CanvasPicture::write(picture, path, format, &reason);
+        return reason;
+    }));
+    if (!watcher.isFinished())
+        loop.exec();
+    // The loop also ends when the program is asked to quit: the file is finished or left
+    // as it was all the same before this returns.
+    watcher.waitForFinished();
+    QApplication::restoreOverrideCursor();
+
+    const QString reason = watcher.result();
+    if (!reason.isEmpty() && error)
+        *error = reason;
+    return reason.isEmpty();
 }
 
 bool MainWindow::mayLeave()

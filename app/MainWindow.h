@@ -6,6 +6,7 @@
 class QAction;
 class QCloseEvent;
 class QDockWidget;
+class QImage;
 class QMenu;
 class QMenuBar;
 class QShortcut;
@@ -68,6 +69,10 @@ private:
     // Offers to save an edited layout before the program ends; false keeps it running.
     bool mayLeave();
     void showError(const QString &title, const QString &text);
+    // Writes the picture on a worker thread while the event loop runs; true once the file
+    // is complete, else false with the reason.
+    bool writeInBackground(
+        const QImage &picture, const QString &path, const QByteArray &format, QString *error);
 
     Screen *m_screen = nullptr;
     SettingsEditor *m_settingsEditor = nullptr;

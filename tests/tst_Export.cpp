@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QtTest>
 
 namespace {
@@ -119,6 +120,7 @@ private slots:
     void failedExportIsReported();
     void cancelledExportWritesNothing();
     void textThatDoesNotFitShowsNoScrollBar();
+    void largeExportKeepsTheWindowWorking();
 };
 
 void tst_Export::canvasIsDrawnScaled()
@@ -296,6 +298,48 @@ void tst_Export::textThatDoesNotFitShowsNoScrollBar()
     QImage expected(picture.size(), QImage::Format_RGB32);
     expected.fill(background);
     QCOMPARE(picture, expected);
+}
+
+void tst_Export::largeExportKeepsTheWindowWorking()
+{
+    // Writing a PNG of this size takes seconds: meanwhile the window shows that it is busy
+    // and the canvas still takes clicks.
+    const QSize size(10000, 10000);
+    Fixture f(size);
+    ScreenItem *plain = f.screen->allItems().at(1);
+    QVERIFY(!plain->isSelected());
+
+    bool exporting = true;
+    int ticks = 0;
+    bool busyCursor = false;
+    bool progressShown = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        if (!exporting)
+            return;
+        if (++ticks == 1)
+            QTest::mouseClick(plain, Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+        const QCursor *cursor = QApplication::overrideCursor();
+        busyCursor |= cursor && cursor->shape() == Qt::BusyCursor;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            progressShown |= qobject_cast<QProgressDialog *>(window) && window->isVisible();
+    });
+    probe.start(20);
+    const bool written = f.window.exportPicture(f.path("large.png"));
+    exporting = false;
+
+    QVERIFY(written);
+    QVERIFY(ticks > 1);
+    QVERIFY(busyCursor);
+    QVERIFY(progressShown);
+    QCOMPARE(f.screen->selectedItems(), QList<ScreenItem *> { plain });
+    QVERIFY(!QApplication::overrideCursor());
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressDialog *>(window) || !window->isVisible());
+    QImageReader reader(f.path("large.png"));
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.size(), size);
+    QCOMPARE(entriesOf(f.dir.path()), QStringList { "large.png" });
 }
 
 int main(int argc, char *argv[])
