@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -189,13 +190,17 @@ void MainWindow::openFile(QString filePath)
         return;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(tr("Error!"), file.errorString());
+        showError(tr("Error!"), file.errorString(),
+            tr("Opening %1 failed.").arg(QDir::toNativeSeparators(filePath)));
         return;
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        showError(tr("Error!"), parseError.errorString());
+        showError(tr("Error!"), parseError.errorString(),
+            // One pass, so that a "%2" in the path stays as it is.
+            tr("Opening %1 failed at offset %2.")
+                .arg(QDir::toNativeSeparators(filePath), QString::number(parseError.offset)));
         return;
     }
     // An array at the root reads as an empty object.
@@ -217,7 +222,8 @@ bool MainWindow::writeLayout(const QString &path)
         // so a failed save leaves the previous file as it was.
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
-            showError(tr("Error"), file.errorString());
+            showError(tr("Error"), file.errorString(),
+                tr("Saving %1 failed.").arg(QDir::toNativeSeparators(path)));
         } else {
             m_filePath = path;
             const QByteArray text = QJsonDocument(m_screen->toJson()).toJson();
@@ -229,7 +235,8 @@ bool MainWindow::writeLayout(const QString &path)
                 showError(tr("Error"),
                     tr("The layout could not be written to %1; the file "
                        "there is unchanged.\n%2")
-                        .arg(QDir::toNativeSeparators(path), reason));
+                        .arg(QDir::toNativeSeparators(path), reason),
+                    tr("Saving %1 failed.").arg(QDir::toNativeSeparators(path)));
             }
         }
     }
@@ -258,8 +265,9 @@ void MainWindow::saveAsActionTriggered()
 
 void MainWindow::openActionTriggered()
 {
+    // A layout saved without its suffix can still be opened.
     const QString path = QFileDialog::getOpenFileName(
-        this, tr("Select lay file"), QString(), tr("Lay file (*.lay)"));
+        this, tr("Select lay file"), QString(), tr("Lay file (*.lay);;All files (*)"));
     if (!path.isEmpty())
         openFile(path);
     qCDebug(lcDesigner) << "openActionTriggered";
@@ -315,7 +323,8 @@ bool MainWindow::exportPicture(const QString &path)
     }
     showError(tr("Error"),
         tr("The picture could not be written to %1\n%2")
-            .arg(QDir::toNativeSeparators(path), reason));
+            .arg(QDir::toNativeSeparators(path), reason),
+        tr("Exporting to %1 failed.").arg(QDir::toNativeSeparators(path)));
     return false;
 }
 
@@ -379,11 +388,16 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void MainWindow::showError(const QString &title, const QString &text)
+void MainWindow::showError(const QString &title, const QString &text, const QString &action)
 {
     // File names and error descriptions come from outside: never read them as markup.
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(action);
+    // The box reads its informative text as markup whenever it looks like some, and would
+    // even open links in it.
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -68,7 +68,9 @@ private:
     QString askForLayoutSavePath();
     // Offers to save an edited layout before the program ends; false keeps it running.
     bool mayLeave();
-    void showError(const QString &title, const QString &text);
+    // A failure box: the title and text say what went wrong, the informative text says which
+    // file and what was being done ("Opening /home/op/game.lay failed.").
+    void showError(const QString &title, const QString &text, const QString &action);
     // Writes the picture on a worker thread while the event loop runs; true once the file
     // is complete, else false with the reason.
     bool writeInBackground(

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -206,6 +207,9 @@ public:
         QString text; // message boxes only
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         Qt::TextFormat format = Qt::AutoText;
+        // As the box's label shows it, and how the label reads it.
+        QString informativeText;
+        Qt::TextFormat informativeFormat = Qt::AutoText;
         QStringList buttons; // message boxes only, texts without '&'
         QString defaultButton;
         QStringList nameFilters; // file dialogs only
@@ -293,6 +297,10 @@ private:
             seen.text = box->text();
             seen.icon = box->icon();
             seen.format = box->textFormat();
+            if (auto *informative = box->findChild<QLabel *>("qt_msgbox_informativelabel")) {
+                seen.informativeText = informative->text();
+                seen.informativeFormat = informative->textFormat();
+            }
             for (QAbstractButton *button : box->buttons())
                 seen.buttons.append(button->text().remove('&'));
             if (box->defaultButton())

@@ -106,6 +106,8 @@ private slots:
     void failedWriteKeepsPreviousFile();
     void badFilesShowMessageOrLoadPartially_data();
     void badFilesShowMessageOrLoadPartially();
+    void errorBoxesNameTheFileAndTheAction_data();
+    void errorBoxesNameTheFileAndTheAction();
     void fileActionsWriteTheirDebugLines();
 };
 
@@ -283,7 +285,9 @@ void tst_FileActions::openThenCancelKeepsFirstFile()
         DialogScript dialogs({ DialogScript::fileName(first) }, &f.window);
         f.press(Qt::Key_O);
         QCOMPARE(dialogs.titles(), QStringList { "Select lay file" });
-        QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList { "Lay file (*.lay)" });
+        // A layout saved without the suffix can be found too.
+        QCOMPARE(
+            dialogs.seen().at(0).nameFilters, QStringList({ "Lay file (*.lay)", "All files (*)" }));
         QVERIFY(dialogs.seen().at(0).parentIsWindow);
     }
     QCOMPARE(itemNames(*f.screen), QStringList({ "Left", "Right" }));
@@ -498,6 +502,65 @@ void tst_FileActions::badFilesShowMessageOrLoadPartially()
     if (kind == "file")
         QCOMPARE(readFile(path), bytes);
     QCOMPARE(readFile(first), twoShapes());
+}
+
+void tst_FileActions::errorBoxesNameTheFileAndTheAction_data()
+{
+    QTest::addColumn<QString>("action"); // "open", "save" or "export"
+    QTest::addColumn<QString>("name"); // under the fixture's folder
+    QTest::addColumn<QByteArray>("bytes"); // written to the file first, unless empty
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("informative"); // %1 the path, %2 the parser's offset
+
+    // Names that look like markup or like a placeholder of the message.
+    const QString layout = "<b>game<b> &amp; 50%2.lay";
+    QTest::newRow("open, missing") << "open" << layout << QByteArray() << "Error!"
+                                   << "Opening %1 failed.";
+    QTest::newRow("open, not JSON")
+        << "open" << layout << QByteArray("{\"items\": [1, 2 x") << "Error!"
+        << "Opening %1 failed at offset %2.";
+    QTest::newRow("save, no folder") << "save"
+                                     << "missing/" + layout << QByteArray() << "Error"
+                                     << "Saving %1 failed.";
+    QTest::newRow("export, no format") << "export"
+                                       << "<a href=\"x\">picture<a>.pic" << QByteArray() << "Error"
+                                       << "Exporting to %1 failed.";
+}
+
+void tst_FileActions::errorBoxesNameTheFileAndTheAction()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    QFETCH(QString, informative);
+    Fixture f;
+    const QString path = f.path(name);
+    QString expected = informative.arg(QDir::toNativeSeparators(path));
+    if (!bytes.isEmpty()) {
+        QVERIFY(writeFile(path, bytes));
+        QJsonParseError error;
+        QJsonDocument::fromJson(bytes, &error);
+        QVERIFY(error.offset > 0);
+        expected = informative.arg(QDir::toNativeSeparators(path), QString::number(error.offset));
+    }
+
+    DialogScript dialogs({ DialogScript::press(QMessageBox::Ok) }, &f.window);
+    if (action == "open")
+        f.window.openFile(path);
+    else if (action == "save")
+        f.window.saveFile(path);
+    else
+        QVERIFY(!f.window.exportPicture(path));
+
+    QCOMPARE(dialogs.titles(), QStringList { title });
+    const DialogScript::Seen &box = dialogs.seen().at(0);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY(!box.text.isEmpty());
+    QVERIFY(!box.text.contains(expected));
+    // Shown as written: no markup, no link.
+    QCOMPARE(box.informativeText, expected);
+    QCOMPARE(box.informativeFormat, Qt::PlainText);
 }
 
 void tst_FileActions::fileActionsWriteTheirDebugLines()
