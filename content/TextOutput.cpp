@@ -4,11 +4,14 @@
 #include "items/ScreenItem.h"
 #include "settings/DesignerLog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QDebug>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -52,6 +55,25 @@ bool isStyleKey(const QString &key)
 
 TextOutput::TextOutput(ScreenItem *frame) : ContentViewer(frame)
 {
+    setUp();
+    // The default text of the item's record, so that a new item looks as it will after
+    // saving and opening again; the defaults apply to the whole of it and centre it both ways.
+    m_editor->document()->setHtml(m_values.value(QStringLiteral("Text")).toString());
+    applyFormats({ QStringLiteral("Italic"), QStringLiteral("Font"), QStringLiteral("Underlined"),
+        QStringLiteral("Size"), QStringLiteral("Bold"), QStringLiteral("Color"),
+        QStringLiteral("Aligment") });
+}
+
+TextOutput::TextOutput(ScreenItem *frame, const QJsonObject &record) : ContentViewer(frame)
+{
+    setUp();
+    // The record's text replaces the default one and its formats are applied once, at the
+    // end of the record: the defaults are never formatted.
+    fromJson(record);
+}
+
+void TextOutput::setUp()
+{
     m_values["Type"] = QStringLiteral("Text");
 
     m_alignTable.insert(11, int(Qt::AlignLeft));
@@ -75,7 +97,7 @@ TextOutput::TextOutput(ScreenItem *frame) : ContentViewer(frame)
     m_values["Underlined"] = false;
     m_values["Bold"] = false;
     m_values["Italic"] = false;
-    const QRect geometry = frame ? frame->geometry() : this->geometry();
+    const QRect geometry = frame() ? frame()->geometry() : this->geometry();
     m_values["X"] = geometry.x();
     m_values["Y"] = geometry.y();
     m_values["W"] = geometry.width();
@@ -90,16 +112,14 @@ TextOutput::TextOutput(ScreenItem *frame) : ContentViewer(frame)
     // on the canvas and in exported pictures alike.
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The word "Text" is put in with the default formatting (below).
-    m_initialTextPending = true;
     m_editor->show();
-
-    // The defaults apply to the whole text and centre it both ways. The text and its
-    // formats are put in when the item is first laid out, painted or used: an item created
-    // from a record gets its own text first, which replaces them anyway.
-    m_pendingFormat = QStringList { QStringLiteral("Italic"), QStringLiteral("Font"),
-        QStringLiteral("Underlined"), QStringLiteral("Size"), QStringLiteral("Bold"),
-        QStringLiteral("Color"), QStringLiteral("Aligment") };
+    // The text is placed by the layout it finally gets: the editor may be laid out again
+    // at its real width only after the placement ran (a frame not yet shown or sized).
+    connect(m_editor->document()->documentLayout(),
+        &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+            if (m_editor->isReadOnly() && !m_placing && !isApplyingRecord())
+                placeByAlignment();
+        });
 }
 
 TextOutput::~TextOutput()
@@ -137,8 +157,12 @@ TextOutput::getValueNameTypeDefinition()
 void TextOutput::anyValueChanged()
 {
     qCDebug(lcDesigner) << "void TextOutput::anyValueChanged()";
-    if (!isApplyingRecord())
-        flushFormat();
+    // The end of a record: its formats apply at once, to its own text.
+    if (!isApplyingRecord() && !m_heldFormat.isEmpty()) {
+        const QStringList keys = m_heldFormat;
+        m_heldFormat.clear();
+        applyFormats(keys);
+    }
     applyGeometry();
     update();
 }
@@ -209,9 +233,6 @@ void TextOutput::setValue(QString key, QVariant value)
         qCDebug(lcDesigner) << m_values.value(QStringLiteral("Text")).toString();
         m_values[key] = value;
         emit valueChanged(key, value);
-        // The new text brings its own formats: what is still due would have been replaced.
-        m_pendingFormat.clear();
-        m_initialTextPending = false;
         m_editor->document()->setHtml(value.toString());
         update();
         applyFormat(QStringLiteral("Aligment"));
@@ -262,6 +283,9 @@ void TextOutput::finishEditing()
 {
     if (!isEditing())
         return;
+    // What the user typed was laid out without placement: the text is placed before it is
+    // stored, as opening the layout again would place it.
+    placeByAlignment();
     const QString html = m_editor->document()->toHtml();
     m_values[QStringLiteral("Text")] = html;
     emit valueChanged(QStringLiteral("Text"), html);
@@ -273,6 +297,8 @@ void TextOutput::finishEditing()
     m_editor->resize(size());
     m_editor->moveCursor(QTextCursor::End);
     m_editor->setReadOnly(true);
+    // The display shows the text's start, wherever the cursor was.
+    showStart();
 }
 
 QVariant TextOutput::getMinValue(QString key)
@@ -332,8 +358,22 @@ void TextOutput::ValignTop()
     placeVertically(Placement::Top);
 }
 
+namespace {
+qreal textTop(QTextDocument *document)
+{
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const QTextFrame::iterator first = document->rootFrame()->begin();
+    if (first.atEnd())
+        return document->rootFrame()->frameFormat().topMargin();
+    if (QTextFrame *frame = first.currentFrame())
+        return layout->frameBoundingRect(frame).top();
+    return layout->blockBoundingRect(first.currentBlock()).top();
+}
+}
+
 void TextOutput::placeVertically(Placement placement)
 {
+    const QScopedValueRollback<bool> placing(m_placing, true);
     QTextDocument *document = m_editor->document();
     const int documentHeight = int(document->size().height());
     if (documentHeight == 0)
@@ -342,8 +382,11 @@ void TextOutput::placeVertically(Placement placement)
     const int editorHeight = m_editor->height();
     QTextFrame *root = document->rootFrame();
     QTextFrameFormat format = root->frameFormat();
-    // The height of the text without the margin that the last placement put above it.
-    const int textHeight = documentHeight - int(format.topMargin());
+    // The height of the text without the margin that the last placement put above it: from
+    // the top of its first line or table to the document's end. The layout sets that top
+    // below the root frame's margin by a spacing of its own, which varies with the
+    // document's state; taken as part of the text it would place the text higher.
+    const int textHeight = documentHeight - int(textTop(document));
     int topMargin = 0;
     switch (placement) {
     case Placement::Middle:
@@ -364,44 +407,43 @@ void TextOutput::placeVertically(Placement placement)
     m_editor->blockSignals(wasBlocked);
 }
 
-CustomTextEditor *TextOutput::editor()
+void TextOutput::placeByAlignment()
 {
-    flushFormat();
-    return m_editor;
+    switch (m_verticalAlign) {
+    case 2:
+        ValignMiddle();
+        break;
+    case 3:
+        ValignBottom();
+        break;
+    case 1:
+        ValignTop();
+        break;
+    default:
+        break;
+    }
+}
+
+void TextOutput::showStart()
+{
+    m_editor->horizontalScrollBar()->setValue(0);
+    m_editor->verticalScrollBar()->setValue(0);
 }
 
 void TextOutput::applyFormat(const QString &key)
 {
-    if (!m_pendingFormat.contains(key))
-        m_pendingFormat << key;
     // While a record is applied, each of its values would format the whole text anew;
     // only the final state counts, so the formatting waits for the record's end.
-    if (isApplyingRecord() && m_editor->isReadOnly())
+    if (isApplyingRecord() && m_editor->isReadOnly()) {
+        if (!m_heldFormat.contains(key))
+            m_heldFormat << key;
         return;
-    flushFormat();
-}
-
-void TextOutput::flushFormat()
-{
-    if (m_initialTextPending) {
-        m_initialTextPending = false;
-        m_editor->document()->setHtml(QStringLiteral("Text"));
     }
-    if (m_pendingFormat.isEmpty())
-        return;
-    const QStringList keys = m_pendingFormat;
-    m_pendingFormat.clear();
-    applyFormats(keys);
+    applyFormats({ key });
 }
 
 void TextOutput::applyFormats(const QStringList &keys)
 {
-    const bool display = m_editor->isReadOnly();
-    // In display mode a change applies to the whole text; while editing, to the selection
-    // or to what is typed next.
-    if (display)
-        m_editor->selectAll();
-
     // The same character properties that QTextEdit's setFontItalic, setFontFamily,
     // setFontUnderline, setFontPointSize, setFontWeight and setTextColor merge one by one.
     QTextCharFormat characters;
@@ -425,44 +467,40 @@ void TextOutput::applyFormats(const QStringList &keys)
             alignment = true;
         }
     }
-    // One edit of the document, so that the text is laid out once for all of them.
-    QTextCursor cursor = m_editor->textCursor();
-    cursor.beginEditBlock();
-    if (!characters.properties().isEmpty())
-        m_editor->mergeCurrentCharFormat(characters);
-    if (alignment) {
-        // What QTextEdit::setAlignment does, without the second layout of the whole text
-        // that it adds for texts that do not wrap (this editor wraps at its width).
-        QTextBlockFormat block;
-        block.setAlignment(
-            Qt::Alignment(m_alignTable.value(m_horizontalAlign + m_verticalAlign, 0)));
-        cursor.mergeBlockFormat(block);
+    // What QTextEdit::setAlignment merges, without the second layout of the whole text that
+    // it adds for texts that do not wrap (this editor wraps at its width).
+    QTextBlockFormat block;
+    block.setAlignment(Qt::Alignment(m_alignTable.value(m_horizontalAlign + m_verticalAlign, 0)));
+
+    {
+        // The placement below sees the finished layout; the changes must not place it first.
+        const QScopedValueRollback<bool> placing(m_placing, true);
+        if (m_editor->isReadOnly()) {
+            // In display mode a change applies to the whole text, through a cursor of the
+            // document's own: the editor's cursor would scroll the view to the selection's end
+            // and leave the selection to be dropped again.
+            QTextCursor cursor(m_editor->document());
+            cursor.select(QTextCursor::Document);
+            cursor.beginEditBlock();
+            if (!characters.properties().isEmpty())
+                cursor.mergeCharFormat(characters);
+            if (alignment)
+                cursor.mergeBlockFormat(block);
+            cursor.endEditBlock();
+        } else {
+            // While editing: the user's selection, or what is typed next at the cursor.
+            QTextCursor cursor = m_editor->textCursor();
+            cursor.beginEditBlock();
+            if (!characters.properties().isEmpty())
+                m_editor->mergeCurrentCharFormat(characters);
+            if (alignment)
+                cursor.mergeBlockFormat(block);
+            cursor.endEditBlock();
+        }
     }
-    cursor.endEditBlock();
-    if (alignment)
-        m_editor->setTextCursor(cursor);
 
     m_editor->show();
-
-    if (display) {
-        cursor = m_editor->textCursor();
-        cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 4);
-        m_editor->setTextCursor(cursor);
-    }
-
-    switch (m_verticalAlign) {
-    case 2:
-        ValignMiddle();
-        break;
-    case 3:
-        ValignBottom();
-        break;
-    case 1:
-        ValignTop();
-        break;
-    default:
-        break;
-    }
+    placeByAlignment();
 }
 
 bool TextOutput::eventFilter(QObject *watched, QEvent *event)
@@ -488,8 +526,6 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
     if (isEditing())
         return;
-    // What is due applies to the whole text, as it does in display mode.
-    flushFormat();
     if (QWidget *item = frame()) {
         item->installEventFilter(this);
         // In the frame the editor is no longer behind the content's mouse transparency.
@@ -504,12 +540,14 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TextOutput::paintEvent(QPaintEvent *)
 {
-    // The editor draws the text, right after this; it must not show it unformatted.
-    flushFormat();
+    // The editor draws the text.
 }
 
 void TextOutput::resizeEvent(QResizeEvent *event)
 {
     m_editor->resize(event->size());
-    applyFormat(QStringLiteral("Aligment"));
+    // A new height moves the text; its formats stay as they are. A record being applied
+    // places its text once, at its end.
+    if (!isApplyingRecord())
+        placeByAlignment();
 }

@@ -13,7 +13,10 @@ class TextOutput final : public ContentViewer
 {
     Q_OBJECT
 public:
+    // A new text item: the word Text with the default formats.
     explicit TextOutput(ScreenItem *frame);
+    // A text item built from an item record: its text and formats, applied once.
+    TextOutput(ScreenItem *frame, const QJsonObject &record);
     ~TextOutput() override;
 
     QVector<QPair<QString, Parameters::ValueType>> getValueNameTypeDefinition() override;
@@ -27,8 +30,8 @@ public:
     QVariant getMaxValue(QString key) override;
     void buildSettingsPanel(QWidget *panel) override;
 
-    // The editor that draws the text, with every formatting applied that is due.
-    CustomTextEditor *editor();
+    // The editor that draws the text.
+    CustomTextEditor *editor() const { return m_editor; }
     // True between a double-click and the next finishEditing.
     bool isEditing() const;
 
@@ -46,19 +49,24 @@ protected:
 private:
     enum class Placement { Top, Middle, Bottom };
 
+    // Values map and editor as both constructors need them; the editor is still empty.
+    void setUp();
     void applyFormat(const QString &key);
-    // Applies the formatting held back so far.
-    void flushFormat();
     // Applies the formatting of several keys at once, as one change of the document.
     void applyFormats(const QStringList &keys);
     void placeVertically(Placement placement);
+    // Runs the placement of the current vertical alignment, if it has one.
+    void placeByAlignment();
+    // Keeps the text's start in view: a display never scrolls.
+    void showStart();
 
     qint32 m_verticalAlign = 2;
     qint32 m_horizontalAlign = 20;
     QMap<int, int> m_alignTable;
     CustomTextEditor *m_editor = nullptr;
-    // Formatting not applied yet, in the order first asked for: the defaults until the
-    // item is first shown or used, and the record's values while a record is applied.
-    QStringList m_pendingFormat;
-    bool m_initialTextPending = false;
+    // Formatting held back while a record is applied, in the order first asked for.
+    QStringList m_heldFormat;
+    // True while the text is formatted or placed: the layout's size changes need no
+    // placement of their own then.
+    bool m_placing = false;
 };

@@ -82,28 +82,41 @@ bool Screen::isKnownItemType(const QString &typeName)
 
 ScreenItem *Screen::createItem(const QString &typeName)
 {
-    if (!isKnownItemType(typeName))
-        return nullptr;
-    auto *item = new ScreenItem(this);
-    item->resize(100, 50);
-    if (typeName == QLatin1String("Text"))
-        new TextOutput(item);
-    else if (typeName == QLatin1String("Shape"))
-        new Shape(item);
-    else if (typeName == QLatin1String("Image Viewer"))
-        new ImageViewerItem(item);
-    else
-        new AnimationViewer(item);
-    item->show();
-    item->content()->show();
-    return item;
+    return createItem(typeName, nullptr);
 }
 
 ScreenItem *Screen::createItemFromJson(QJsonObject record)
 {
-    ScreenItem *item = createItem(record.value("Type").toString());
-    if (item)
-        item->fromJson(record);
+    return createItem(record.value("Type").toString(), &record);
+}
+
+ScreenItem *Screen::createItem(const QString &typeName, const QJsonObject *record)
+{
+    if (!isKnownItemType(typeName))
+        return nullptr;
+    auto *item = new ScreenItem(this);
+    item->resize(100, 50);
+    if (typeName == QLatin1String("Text") && record) {
+        // Built from its record at once: the default text would only be formatted to be
+        // replaced.
+        item->setMyName(record->value("ScreenItemName").toString());
+        QJsonObject values = *record;
+        values.remove("ScreenItemName");
+        new TextOutput(item, values);
+        record = nullptr;
+    } else if (typeName == QLatin1String("Text")) {
+        new TextOutput(item);
+    } else if (typeName == QLatin1String("Shape")) {
+        new Shape(item);
+    } else if (typeName == QLatin1String("Image Viewer")) {
+        new ImageViewerItem(item);
+    } else {
+        new AnimationViewer(item);
+    }
+    item->show();
+    item->content()->show();
+    if (record)
+        item->fromJson(*record);
     return item;
 }
 

@@ -73,8 +73,11 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Creates the frame and the content of a known type; null for any other name.
+    // Creates the frame and the content of a known type with its defaults; null for any
+    // other name.
     ScreenItem *createItem(const QString &typeName);
+    // As above, the item then made from the record: its name and values.
+    ScreenItem *createItem(const QString &typeName, const QJsonObject *record);
     void deleteSelectedItems();
 
     QShortcut *m_cutShortcut = nullptr;
