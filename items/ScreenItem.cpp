@@ -411,7 +411,8 @@ void ScreenItem::mousePressEvent(QMouseEvent *event)
             emit screen->showSettingsFor(nullptr);
     }
 
-    m_pressOffset = event->globalPos() - pos();
+    // Canvas coordinates, not screen ones: a zoomed view shows a canvas pixel larger.
+    m_pressOffset = mapToParent(event->pos()) - pos();
 
     if (!m_focused)
         return;
@@ -439,7 +440,7 @@ void ScreenItem::mouseMoveEvent(QMouseEvent *event)
 
     if (m_resizeMode == ResizeMode::None || m_resizeMode == ResizeMode::Move) {
         if (m_selected) {
-            moveSelection(event->globalPos() - m_pressOffset - startPosition);
+            moveSelection(mapToParent(event->pos()) - m_pressOffset - startPosition);
         } else if (m_resizeMode == ResizeMode::Move) {
             emit newGeometry(geometry());
         } else {
@@ -450,7 +451,7 @@ void ScreenItem::mouseMoveEvent(QMouseEvent *event)
         return;
     }
 
-    resizeByMouse(event->globalPos(), event->pos());
+    resizeByMouse(mapToParent(event->pos()), event->pos());
     if (Screen *screen = getScreen())
         screen->update();
     emit newGeometry(geometry());
@@ -495,7 +496,7 @@ void ScreenItem::moveSelection(QPoint offset)
     screen->update();
 }
 
-void ScreenItem::resizeByMouse(QPoint globalPoint, QPoint localPoint)
+void ScreenItem::resizeByMouse(QPoint canvasPoint, QPoint localPoint)
 {
     Screen *screen = getScreen();
     if (!screen)
@@ -508,7 +509,7 @@ void ScreenItem::resizeByMouse(QPoint globalPoint, QPoint localPoint)
     const int roomHeight = screenHeight - y();
     // A left or top edge dragged beyond the canvas stops at its edge; the opposite edge
     // stays where it is instead of creeping outward with the overshoot.
-    QPoint desiredPosition = globalPoint - m_pressOffset;
+    QPoint desiredPosition = canvasPoint - m_pressOffset;
     desiredPosition.setX(qMax(desiredPosition.x(), 0));
     desiredPosition.setY(qMax(desiredPosition.y(), 0));
 

@@ -84,7 +84,7 @@ protected:
 private:
     // Moves every selected item by the offset, keeping their bounding box on the canvas.
     void moveSelection(QPoint offset);
-    void resizeByMouse(QPoint globalPoint, QPoint localPoint);
+    void resizeByMouse(QPoint canvasPoint, QPoint localPoint);
     // Schedules every selected item and this frame for deletion and empties the selection.
     void deleteSelectionAndThis();
 
