@@ -182,6 +182,35 @@ void MainWindow::createUi()
         dock->setTitleBarWidget(new QWidget(dock));
         dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     }
+    createZoomShortcuts();
+}
+
+void MainWindow::createZoomShortcuts()
+{
+    connect(
+        m_container, &ScreenContainer::zoomChanged, m_screenSettings, &ScreenSettings::showZoom);
+    connect(m_screenSettings, &ScreenSettings::zoomChosen, this, [this](double zoom) {
+        m_container->setZoom(zoom);
+        // A typed zoom beyond the limits shows the zoom it came to.
+        m_screenSettings->showZoom(m_container->zoom());
+    });
+
+    // Ctrl++ is Ctrl+Shift+= on many keyboards; Ctrl+= zooms in without the Shift.
+    m_zoomInShortcut
+        = new QShortcut(QKeySequence("Ctrl++"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_zoomInEqualsShortcut
+        = new QShortcut(QKeySequence("Ctrl+="), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_zoomOutShortcut
+        = new QShortcut(QKeySequence("Ctrl+-"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_actualSizeShortcut
+        = new QShortcut(QKeySequence("Ctrl+0"), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_fitShortcut
+        = new QShortcut(QKeySequence("Ctrl+9"), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(m_zoomInShortcut, &QShortcut::activated, m_container, &ScreenContainer::zoomIn);
+    connect(m_zoomInEqualsShortcut, &QShortcut::activated, m_container, &ScreenContainer::zoomIn);
+    connect(m_zoomOutShortcut, &QShortcut::activated, m_container, &ScreenContainer::zoomOut);
+    connect(m_actualSizeShortcut, &QShortcut::activated, m_container, &ScreenContainer::resetZoom);
+    connect(m_fitShortcut, &QShortcut::activated, m_container, &ScreenContainer::fitToView);
 }
 
 void MainWindow::openFile(QString filePath)

@@ -60,6 +60,7 @@ private:
     void loadFonts();
     void createMenus();
     void createUi();
+    void createZoomShortcuts();
     // Writes the canvas's document to the file; true only when the file was written.
     bool writeLayout(const QString &path);
     // Saves to the current document, asking for a path when there is none; true only when
@@ -101,5 +102,10 @@ private:
     QShortcut *m_saveShortcut = nullptr;
     QShortcut *m_saveAsShortcut = nullptr;
     QShortcut *m_exitShortcut = nullptr;
+    QShortcut *m_zoomInShortcut = nullptr;
+    QShortcut *m_zoomInEqualsShortcut = nullptr;
+    QShortcut *m_zoomOutShortcut = nullptr;
+    QShortcut *m_actualSizeShortcut = nullptr;
+    QShortcut *m_fitShortcut = nullptr;
     QString m_filePath;
 };

@@ -2,10 +2,13 @@
 
 #include "content/GeometryBounds.h"
 #include "screen/Screen.h"
+#include "screen/ScreenContainer.h"
 #include "settings/ColorEdit.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpacerItem>
 #include <QSpinBox>
 
@@ -13,6 +16,11 @@ namespace {
 const int minimumSide = GeometryBounds::minimumCanvasSide;
 const int maximumSide = GeometryBounds::maximumCanvasSide;
 const char *const colorKey = "Background Color";
+
+QString percentText(double zoom)
+{
+    return QStringLiteral("%1 %").arg(qRound(zoom * 100.0));
+}
 }
 
 ScreenSettings::ScreenSettings(QWidget *parent) : QWidget(parent)
@@ -35,6 +43,29 @@ ScreenSettings::ScreenSettings(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_widthLabel);
     layout->addWidget(m_widthBox);
     layout->addWidget(m_colorEdit);
+
+    // Editable, so that it can show a zoom between the steps (after fitting) and take a
+    // typed percentage.
+    m_zoomLabel = new QLabel(QStringLiteral("Zoom"), this);
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
+    const QList<int> steps = ScreenContainer::zoomSteps();
+    for (int step : steps)
+        m_zoomBox->addItem(percentText(step / 100.0), step / 100.0);
+    showZoom(1.0);
+    connect(m_zoomBox, qOverload<int>(&QComboBox::activated), this,
+        [this](int index) { emit zoomChosen(m_zoomBox->itemData(index).toDouble()); });
+    connect(m_zoomBox->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        QString text = m_zoomBox->currentText();
+        text.remove(QLatin1Char('%'));
+        bool ok = false;
+        const double percent = text.trimmed().toDouble(&ok);
+        if (ok && percent > 0)
+            emit zoomChosen(percent / 100.0);
+    });
+    layout->addWidget(m_zoomLabel);
+    layout->addWidget(m_zoomBox);
     // Keeps the controls together at the left.
     layout->addSpacerItem(new QSpacerItem(10, 50, QSizePolicy::Expanding, QSizePolicy::Fixed));
 }
@@ -62,4 +93,13 @@ void ScreenSettings::setScreen(Screen *screen)
     connect(m_widthBox, qOverload<int>(&QSpinBox::valueChanged), m_screen, &Screen::setWidgth);
     connect(m_heightBox, qOverload<int>(&QSpinBox::valueChanged), m_screen, &Screen::setHeight);
     connect(m_colorEdit, &ColorEdit::colorChanged, m_screen, &Screen::setBackgrounColor);
+}
+
+void ScreenSettings::showZoom(double zoom)
+{
+    const QSignalBlocker blocker(m_zoomBox);
+    const int index = m_zoomBox->findData(zoom);
+    if (index >= 0)
+        m_zoomBox->setCurrentIndex(index);
+    m_zoomBox->setEditText(percentText(zoom));
 }

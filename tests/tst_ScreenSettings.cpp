@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -83,7 +84,7 @@ void tst_ScreenSettings::row_labelsBoxesAndColourInOrder()
     ScreenSettings settings;
     auto *layout = qobject_cast<QHBoxLayout *>(settings.layout());
     QVERIFY(layout);
-    QCOMPARE(layout->count(), 6);
+    QCOMPARE(layout->count(), 8);
     auto *heightLabel = qobject_cast<QLabel *>(layout->itemAt(0)->widget());
     auto *widthLabel = qobject_cast<QLabel *>(layout->itemAt(2)->widget());
     QVERIFY(heightLabel && widthLabel);
@@ -92,7 +93,13 @@ void tst_ScreenSettings::row_labelsBoxesAndColourInOrder()
     QCOMPARE(layout->itemAt(1)->widget(), settings.heightBox());
     QCOMPARE(layout->itemAt(3)->widget(), settings.widthBox());
     QCOMPARE(layout->itemAt(4)->widget(), settings.colorEdit());
-    QSpacerItem *spacer = layout->itemAt(5)->spacerItem();
+    // The view's zoom follows the layout's own settings.
+    auto *zoomLabel = qobject_cast<QLabel *>(layout->itemAt(5)->widget());
+    QVERIFY(zoomLabel);
+    QCOMPARE(zoomLabel->text(), QString("Zoom"));
+    QCOMPARE(layout->itemAt(6)->widget(), settings.zoomBox());
+    QCOMPARE(settings.zoomBox()->currentText(), QString("100 %"));
+    QSpacerItem *spacer = layout->itemAt(7)->spacerItem();
     QVERIFY(spacer);
     QCOMPARE(spacer->sizeHint(), QSize(10, 50));
     QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QGraphicsProxyWidget>
+
+// Shows the canvas in a zoomed view. The pointer lands on whole canvas pixels (the pixel
+// under it, never the nearer neighbour), and from 200 % up the canvas's pixels are drawn as
+// sharp squares, from 800 % up with a thin grid along their edges.
+class ZoomedCanvasProxy final : public QGraphicsProxyWidget
+{
+    Q_OBJECT
+public:
+    explicit ZoomedCanvasProxy(QGraphicsItem *parent = nullptr);
+
+    void setZoom(double zoom) { m_zoom = zoom; }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
+
+private:
+    void showCursorOf(const QPointF &position);
+
+    double m_zoom = 1.0;
+};
