@@ -3,9 +3,16 @@
 #include <QTextEdit>
 
 // The rich-text editor that draws a text item and becomes its in-place editor on double-click.
+// Its document loads no resources (no file, no URL, no data: URL), and rich text pasted into it
+// is bounded as text read from a layout is.
 class CustomTextEditor final : public QTextEdit
 {
     Q_OBJECT
 public:
     explicit CustomTextEditor(QWidget *parent = nullptr) : QTextEdit(parent) { }
+
+    QVariant loadResource(int type, const QUrl &name) override;
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
 };

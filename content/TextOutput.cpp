@@ -1,6 +1,7 @@
 #include "content/TextOutput.h"
 
 #include "content/CustomTextEditor.h"
+#include "content/RichTextGuard.h"
 #include "items/ScreenItem.h"
 #include "settings/DesignerLog.h"
 
@@ -231,6 +232,8 @@ void TextOutput::setValue(QString key, QVariant value)
 
     if (key == QLatin1String("Text")) {
         qCDebug(lcDesigner) << m_values.value(QStringLiteral("Text")).toString();
+        // What the document shows is what the item keeps and saves.
+        value = RichTextGuard::bounded(value.toString());
         m_values[key] = value;
         emit valueChanged(key, value);
         m_editor->document()->setHtml(value.toString());

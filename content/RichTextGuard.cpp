@@ -1,0 +1,214 @@
+#include "content/RichTextGuard.h"
+
+#include <QImage>
+#include <QSet>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+#include <QVariant>
+#include <QVector>
+
+namespace {
+// A document that only parses: it loads no resources.
+class ParsingDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        return RichTextGuard::placeholderResource(type, name);
+    }
+};
+
+struct OpenElement
+{
+    QString name;
+    bool kept;
+};
+
+struct Scan
+{
+    QString html;
+    // Opening tags of tables and their parts: Qt makes a table of its own for a row or a
+    // cell outside one, so each level of nesting needs at least one of them.
+    int tableTags = 0;
+};
+
+bool isNameCharacter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+bool isLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+QString nameAt(const QString &html, int from)
+{
+    int end = from;
+    while (end < html.size() && isNameCharacter(html.at(end)))
+        ++end;
+    return html.mid(from, end - from).toLower();
+}
+
+// Where the tag that starts at `from` ends: after its '>', or at the end of the text.
+int tagEnd(const QString &html, int from)
+{
+    const int close = html.indexOf(QLatin1Char('>'), from);
+    return close < 0 ? html.size() : close + 1;
+}
+
+// The depth that an element needs below the current one: a table needs room for a row and
+// a cell, a row for a cell.
+int roomNeeded(const QString &name)
+{
+    if (name == QLatin1String("table"))
+        return 4; // table, body, row and cell
+    if (name == QLatin1String("thead") || name == QLatin1String("tbody")
+        || name == QLatin1String("tfoot"))
+        return 3;
+    if (name == QLatin1String("tr"))
+        return 2;
+    return 1;
+}
+
+// Walks the tags as Qt's parser would at most see them: every "<" followed by a letter
+// (spaces allowed between) opens an element, only "</" followed by a letter closes one, and
+// no element is taken as closed implicitly. The depth counted so is never less than the
+// depth that Qt's parser builds.
+Scan scan(const QString &html)
+{
+    static const QSet<QString> childless
+        = { QStringLiteral("br"), QStringLiteral("img"), QStringLiteral("hr") };
+    static const QSet<QString> tableParts = { QStringLiteral("table"), QStringLiteral("tr"),
+        QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("thead"),
+        QStringLiteral("tbody"), QStringLiteral("tfoot"), QStringLiteral("caption") };
+
+    Scan result;
+    result.html.reserve(html.size());
+    QVector<OpenElement> open;
+    int keptDepth = 0;
+    const int size = html.size();
+    int at = 0;
+    while (at < size) {
+        const int lt = html.indexOf(QLatin1Char('<'), at);
+        if (lt < 0) {
+            result.html += html.midRef(at);
+            break;
+        }
+        result.html += html.midRef(at, lt - at);
+        at = lt;
+        if (html.midRef(at, 4) == QLatin1String("<!--")) {
+            const int end = html.indexOf(QLatin1String("-->"), at + 4);
+            const int next = end < 0 ? size : end + 3;
+            result.html += html.midRef(at, next - at);
+            at = next;
+            continue;
+        }
+        if (at + 2 < size && html.at(at + 1) == QLatin1Char('/') && isLetter(html.at(at + 2))) {
+            const QString name = nameAt(html, at + 2);
+            const int next = tagEnd(html, at);
+            int match = open.size() - 1;
+            while (match >= 0 && open.at(match).name != name)
+                --match;
+            if (match >= 0) {
+                const bool kept = open.at(match).kept;
+                // Closing a left-out element closes what lies inside it as well: those that
+                // were kept are closed explicitly, as Qt sees no tag for the left-out one.
+                while (open.size() > match + 1) {
+                    const OpenElement inner = open.takeLast();
+                    if (inner.kept) {
+                        --keptDepth;
+                        if (!kept)
+                            result.html += QStringLiteral("</%1>").arg(inner.name);
+                    }
+                }
+                open.removeLast();
+                if (kept) {
+                    --keptDepth;
+                    result.html += html.midRef(at, next - at);
+                }
+            }
+            at = next;
+            continue;
+        }
+        int nameStart = at + 1;
+        while (nameStart < size && html.at(nameStart).isSpace())
+            ++nameStart;
+        if (nameStart < size && isLetter(html.at(nameStart))) {
+            const QString name = nameAt(html, nameStart);
+            const int next = tagEnd(html, at);
+            if (tableParts.contains(name))
+                ++result.tableTags;
+            if (childless.contains(name)) {
+                result.html += html.midRef(at, next - at);
+            } else {
+                // A table part is kept only with its table, and only where there is room
+                // for the cell inside it: text in a table outside a cell would be lost.
+                bool keep = keptDepth + roomNeeded(name) <= RichTextGuard::maximumElementDepth;
+                if (keep && tableParts.contains(name) && name != QLatin1String("table")) {
+                    for (int i = open.size() - 1; i >= 0; --i) {
+                        if (open.at(i).name == QLatin1String("table")) {
+                            keep = open.at(i).kept;
+                            break;
+                        }
+                    }
+                }
+                open.append({ name, keep });
+                if (keep) {
+                    ++keptDepth;
+                    result.html += html.midRef(at, next - at);
+                }
+            }
+            at = next;
+            continue;
+        }
+        result.html += html.at(at);
+        ++at;
+    }
+    return result;
+}
+
+int frameTableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    const QList<QTextFrame *> children = frame->childFrames();
+    for (QTextFrame *child : children)
+        deepest = qMax(deepest, frameTableDepth(child));
+    return deepest + (qobject_cast<QTextTable *>(frame) ? 1 : 0);
+}
+}
+
+QString RichTextGuard::bounded(const QString &html)
+{
+    const Scan scanned = scan(html);
+    if (scanned.tableTags <= maximumTableDepth)
+        return scanned.html;
+    // Parsing alone is quick once the elements' depth is bounded; only the layout is not.
+    ParsingDocument document;
+    document.setHtml(scanned.html);
+    if (tableDepth(document) <= maximumTableDepth)
+        return scanned.html;
+    return Qt::convertFromPlainText(document.toPlainText(), Qt::WhiteSpaceNormal);
+}
+
+int RichTextGuard::tableDepth(const QTextDocument &document)
+{
+    return frameTableDepth(document.rootFrame());
+}
+
+QVariant RichTextGuard::placeholderResource(int type, const QUrl &)
+{
+    // A null value, or one that does not decode, would make the document load the resource
+    // itself.
+    if (type == QTextDocument::ImageResource) {
+        QImage empty(1, 1, QImage::Format_ARGB32);
+        empty.fill(Qt::transparent);
+        return empty;
+    }
+    return QStringLiteral(" ");
+}
