@@ -3,13 +3,16 @@
 #   make test   installs what is needed, builds and runs the whole test suite headless,
 #               once normally and once under AddressSanitizer + UndefinedBehaviorSanitizer
 #   make check  the normal test pass only (quicker while developing)
-#   make bench  builds the benchmarks and runs them
+#   make bench  builds the benchmarks and runs every one (a few minutes); each prints a table
+#               of medians against its bare-Qt floor. BENCH=operations runs only
+#               bench/bench_operations; BENCH_ARGS="--sizes 1000 --only drag" passes options on.
+#   make bench-quick  the same on a small subset of sizes and rounds (about a minute)
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run check test test-sanitize bench clean
+.PHONY: setup build run check test test-sanitize bench bench-quick clean
 
 setup:
 	@bash tools/setup.sh
@@ -33,8 +36,20 @@ test:
 	$(MAKE) check
 	$(MAKE) test-sanitize
 
+BENCH ?= *
+BENCH_ARGS ?=
+
+# Only the programs of the sources there are now: CMake also keeps bench_*_autogen folders
+# there, and programs whose source is gone stay behind in an older build folder.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+	@set -e; for b in $(BUILD)/bench/bench_$(BENCH); do \
+		if [ -f "$$b" ] && [ -x "$$b" ] && [ -f "bench/$$(basename "$$b").cpp" ]; then \
+			echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" $(BENCH_ARGS); \
+		fi; \
+	done
+
+bench-quick:
+	@BENCH_QUICK=1 $(MAKE) --no-print-directory bench
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,44 +1,23 @@
-// Canvas painting and start-up costs against their plain baselines, as medians of repeated runs.
+// Painting the canvas itself (background and grid), without items: a 1920 x 1080 region of a
+// 10000 x 10000 layout, and all of a 1920 x 1080 layout in the shown main window, against a
+// bare widget of the same size that only fills, under the same style sheet, round by round.
 //
-// Paint: the canvas repaints a 1920 x 1080 exposed region of a 10000 x 10000 layout (background
-// plus the grid points inside the region), against a widget that only fills the same region
-// and against a bare fill of an image of that size.
-// Start-up: constructing and showing the main window (style sheet, every font registered,
-// menus, panels) against constructing and showing a bare QMainWindow.
+// Run: QT_QPA_PLATFORM=offscreen bench_canvas [--quick] [--rounds N]
+
+#include "BenchKit.h"
 
 #include "app/MainWindow.h"
 #include "screen/Screen.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QtTest>
-
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <vector>
+#include <QScrollArea>
+#include <QTest>
 
 namespace {
-const int runs = 15;
-
-double medianMs(const std::function<void()> &once)
-{
-    once(); // warm-up
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        once();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // The same widget rendering path with a paint handler that only fills.
 class FillOnly final : public QWidget
 {
@@ -48,69 +27,76 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        QPainter painter(this);
-        painter.fillRect(event->rect(), QBrush(Qt::black));
+        QPainter(this).fillRect(event->rect(), QBrush(Qt::black));
     }
 };
-
-// The debug log (one font line per window) would drown the figures.
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-void report(const char *what, double ms)
-{
-    std::printf("  %-58s %9.3f ms\n", what, ms);
-}
 }
 
 int main(int argc, char *argv[])
 {
+    bench::defaultToOffscreen();
     QApplication application(argc, argv);
-    qInstallMessageHandler(quietDebug);
-    std::printf("medians of %d runs\n", runs);
+    bench::quietDebugLog();
+    const bench::Options options = bench::Options::parse(application.arguments());
+    const int rounds = options.roundsOr(31, 9);
 
-    const QRect exposed(4000, 3000, 1920, 1080);
-    QImage image(exposed.size(), QImage::Format_ARGB32_Premultiplied);
+    MainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QMainWindow bareWindow;
+    bareWindow.resize(1280, 800);
+    auto *scroll = new QScrollArea(&bareWindow);
+    auto *fillOnly = new FillOnly(scroll);
+    fillOnly->setFixedSize(1920, 1080);
+    scroll->setWidget(fillOnly);
+    bareWindow.setCentralWidget(scroll);
+    bareWindow.show();
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&bareWindow))
+        return 1;
+    Screen *canvas = window.screen();
+    bench::PaintProbe programProbe(&window);
+    bench::PaintProbe bareProbe(&bareWindow);
 
-    Screen screen;
-    screen.setFixedSize(10000, 10000);
-    FillOnly fillOnly;
-    fillOnly.setFixedSize(10000, 10000);
+    bench::Table table;
+    const QString region = QStringLiteral("render 1920x1080 of 10000^2");
+    const QString shown = QStringLiteral("repaint shown canvas");
+    table.setTargetRatio(region, 2);
+    table.setTargetRatio(shown, 2);
+    table.checkRatioAt({ 1 });
 
-    const double paint = medianMs([&] { screen.render(&image, QPoint(), QRegion(exposed)); });
-    const double widgetFill
-        = medianMs([&] { fillOnly.render(&image, QPoint(), QRegion(exposed)); });
-    const double bareFill = medianMs([&] {
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), QBrush(Qt::black));
-    });
-    std::printf("canvas paint, 1920 x 1080 exposed of 10000 x 10000\n");
-    report("canvas paint (background + grid)", paint);
-    report("fill-only widget, same render path", widgetFill);
-    report("bare fill of the region", bareFill);
-    std::printf(
-        "  ratio paint / fill-only widget: %.2f   paint / bare fill: %.2f   (target <= 2)\n",
-        paint / widgetFill, paint / bareFill);
+    // Rendered into an image, as export and grab() do; the canvas then is 10000 x 10000.
+    {
+        Screen large;
+        large.setFixedSize(10000, 10000);
+        FillOnly bare;
+        bare.setFixedSize(10000, 10000);
+        const QRect exposed(4000, 3000, 1920, 1080);
+        QImage image(exposed.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int round = 0; round < rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            large.render(&image, QPoint(), QRegion(exposed));
+            table.program(region, 1).add(bench::elapsedMs(timer));
+            timer.start();
+            bare.render(&image, QPoint(), QRegion(exposed));
+            table.floor(region, 1).add(bench::elapsedMs(timer));
+        }
+    }
 
-    const double mainWindow = medianMs([] {
-        MainWindow window;
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            std::printf("  (main window not exposed)\n");
-    });
-    const double bareWindow = medianMs([] {
-        QMainWindow window;
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            std::printf("  (bare window not exposed)\n");
-    });
-    std::printf("start-up: construct and show, %lld font families registered\n",
-        static_cast<long long>(MainWindow::availableFontFamilies().size()));
-    report("MainWindow", mainWindow);
-    report("bare QMainWindow", bareWindow);
-    std::printf("  ratio MainWindow / bare QMainWindow: %.1f\n", mainWindow / bareWindow);
+    // A full repaint of the visible canvas in the shown window, until painted.
+    for (int round = 0; round < rounds; ++round) {
+        programProbe.arm();
+        QElapsedTimer timer;
+        timer.start();
+        canvas->update();
+        if (programProbe.waitPainted())
+            table.program(shown, 1).add(bench::elapsedMs(timer));
+        bareProbe.arm();
+        timer.start();
+        fillOnly->update();
+        if (bareProbe.waitPainted())
+            table.floor(shown, 1).add(bench::elapsedMs(timer));
+    }
+    table.print("Canvas painting without items, milliseconds", { region, shown });
     return 0;
 }

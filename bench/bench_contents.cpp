@@ -1,48 +1,29 @@
-// Painting a canvas full of shapes, pictures and texts, and loading a layout whose picture
-// items share one file. Prints the median of several runs of each.
+// Picture items: opening a layout of 100 picture items that share one file (an 800 x 400 PNG,
+// a 1920 x 1080 JPEG) until the shown window has painted, and rendering a canvas of 200
+// pictures in render mode, as export does. The floor: 100 QLabels showing one QPixmap that is
+// read once, under the same style sheet in a bare window, round by round.
+//
+// Run: QT_QPA_PLATFORM=offscreen bench_contents [--quick] [--rounds N]
 
-#include "items/ScreenItem.h"
+#include "BenchKit.h"
+
+#include "app/MainWindow.h"
 #include "screen/Screen.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPainter>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPixmap>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <algorithm>
-#include <functional>
+#include <QTest>
 
 namespace {
-const int runs = 15;
-
-double median(QVector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const int n = samples.size();
-    return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-}
-
-// Runs `prepare` untimed and `work` timed, `runs` times; prints and returns the median in ms.
-double measure(
-    const QString &name, const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    QVector<double> samples;
-    for (int run = 0; run < runs; ++run) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        samples.append(timer.nsecsElapsed() / 1e6);
-    }
-    const double result = median(samples);
-    QTextStream(stdout)
-        << QString("%1: median %2 ms over %3 runs\n").arg(name).arg(result, 0, 'f', 2).arg(runs);
-    return result;
-}
+const QSize canvasSize(1920, 1080);
 
 // A photograph-like picture: smooth gradients with noise, which compresses like a photo.
 QImage photo(QSize size)
@@ -60,113 +41,142 @@ QImage photo(QSize size)
     return image;
 }
 
-QJsonObject shapeRecord(int i, QRandomGenerator &random, QSize canvas)
+QJsonArray pictureRecords(int count, const QString &path)
 {
-    static const QStringList figures { "Rectangle", "Round Rectangle", "Square", "Round Square",
-        "Horizontal Line", "Vertical Line" };
-    static const QStringList aligns { "Top", "Center", "Bottom", "Right", "Left" };
-    const int w = 20 + int(random.bounded(200));
-    const int h = 20 + int(random.bounded(150));
-    return { { "Type", "Shape" }, { "ScreenItemName", QString("Shape %1").arg(i) },
-        { "Shape", figures[i % figures.size()] }, { "Align", aligns[i % aligns.size()] },
-        { "X", int(random.bounded(canvas.width() - w)) },
-        { "Y", int(random.bounded(canvas.height() - h)) }, { "W", w }, { "H", h },
-        { "Opacity", 30 + int(random.bounded(71)) }, { "Fill", true },
-        { "Color", QColor::fromHsv(int(random.bounded(360)), 200, 220).name() },
-        { "Border", i % 3 != 0 }, { "Line Width", 1 + i % 6 }, { "Border Color", "#ffffff" } };
+    QRandomGenerator random(2);
+    QJsonArray items;
+    for (int i = 0; i < count; ++i) {
+        const int w = 40 + int(random.bounded(300));
+        const int h = 30 + int(random.bounded(200));
+        items.append(QJsonObject { { "Type", "Image Viewer" },
+            { "ScreenItemName", QString("Image %1").arg(i) }, { "Path", path },
+            { "X", int(random.bounded(canvasSize.width() - w)) },
+            { "Y", int(random.bounded(canvasSize.height() - h)) }, { "W", w }, { "H", h } });
+    }
+    return items;
 }
 
-QJsonObject pictureRecord(int i, const QString &path, QRandomGenerator &random, QSize canvas)
-{
-    const int w = 40 + int(random.bounded(300));
-    const int h = 30 + int(random.bounded(200));
-    return { { "Type", "Image Viewer" }, { "ScreenItemName", QString("Image %1").arg(i) },
-        { "Path", path }, { "X", int(random.bounded(canvas.width() - w)) },
-        { "Y", int(random.bounded(canvas.height() - h)) }, { "W", w }, { "H", h } };
-}
-
-QJsonObject textRecord(int i, QRandomGenerator &random, QSize canvas)
-{
-    const int w = 60 + int(random.bounded(200));
-    const int h = 20 + int(random.bounded(60));
-    return { { "Type", "Text" }, { "ScreenItemName", QString("Text %1").arg(i) },
-        { "Text", QString("<p>Score %1</p>").arg(i) }, { "Size", 10 + i % 30 },
-        { "X", int(random.bounded(canvas.width() - w)) },
-        { "Y", int(random.bounded(canvas.height() - h)) }, { "W", w }, { "H", h } };
-}
-
-QJsonObject document(const QJsonArray &items, QSize canvas)
+QJsonObject document(const QJsonArray &items)
 {
     return { { "items", items },
         { "parameters",
-            QJsonObject { { "Width", canvas.width() }, { "Height", canvas.height() },
+            QJsonObject { { "Width", canvasSize.width() }, { "Height", canvasSize.height() },
                 { "Background Color", "#000000" } } } };
 }
+
+// Bare labels, each showing the one pixmap read once, scaled once to the label's size.
+class BareCanvas
+{
+public:
+    BareCanvas()
+    {
+        window.resize(1280, 800);
+        auto *scroll = new QScrollArea(&window);
+        canvas = new QWidget(scroll);
+        canvas->setFixedSize(canvasSize);
+        scroll->setWidget(canvas);
+        window.setCentralWidget(scroll);
+        window.show();
+    }
+
+    void clear()
+    {
+        qDeleteAll(canvas->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
+    }
+
+    void open(const QJsonArray &records)
+    {
+        clear();
+        const QPixmap pixmap(records.first().toObject()["Path"].toString());
+        for (const QJsonValue &value : records) {
+            const QJsonObject record = value.toObject();
+            auto *label = new QLabel(canvas);
+            label->setGeometry(
+                record["X"].toInt(), record["Y"].toInt(), record["W"].toInt(), record["H"].toInt());
+            label->setPixmap(
+                pixmap.scaled(label->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            label->show();
+        }
+    }
+
+    QMainWindow window;
+    QWidget *canvas = nullptr;
+};
+
 }
 
 int main(int argc, char **argv)
 {
-    // The change handlers' debug lines would measure the terminal, not the program.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-        if (type != QtDebugMsg)
-            QTextStream(stderr) << message << '\n';
-    });
+    bench::defaultToOffscreen();
     QApplication app(argc, argv);
+    bench::quietDebugLog();
+    const bench::Options options = bench::Options::parse(app.arguments());
+    const int rounds = options.roundsOr(9, 3);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    const QString picture = dir.filePath("photo.png");
+    const QString png = dir.filePath("photo.png");
     const QString jpeg = dir.filePath("photo.jpg");
-    photo(QSize(800, 400)).save(picture);
+    photo(QSize(800, 400)).save(png);
     photo(QSize(1920, 1080)).save(jpeg, "JPEG", 90);
 
-    const QSize canvas(1920, 1080);
-    // 0: mixed, 1: shapes only, 2: pictures only, 3: texts only.
-    for (int kind = 0; kind < 4; ++kind) {
-        QRandomGenerator random(1);
-        QJsonArray items;
-        for (int i = 0; i < 200; ++i) {
-            const int type = kind == 0 ? i % 3 : kind - 1;
-            if (type == 0)
-                items.append(shapeRecord(i, random, canvas));
-            else if (type == 1)
-                items.append(pictureRecord(i, picture, random, canvas));
+    MainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    BareCanvas bare;
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&bare.window))
+        return 1;
+    bench::PaintProbe programProbe(&window);
+    bench::PaintProbe bareProbe(&bare.window);
+    Screen *canvas = window.screen();
+
+    bench::Table table;
+    table.checkRatioAt({ 100, 200 });
+    const QString openPng = QStringLiteral("open pictures, one PNG");
+    const QString openJpeg = QStringLiteral("open pictures, one JPEG");
+    const QString render = QStringLiteral("render pictures (export)");
+    table.setTargetRatio(render, 1.5);
+    for (const QString &path : { png, jpeg }) {
+        const QString operation = path == png ? openPng : openJpeg;
+        const QJsonObject layout = document(pictureRecords(100, path));
+        const QJsonObject empty = document(QJsonArray());
+        for (int round = 0; round < rounds; ++round) {
+            canvas->fromJson(empty);
+            bare.clear();
+            bench::settle();
+            programProbe.arm();
+            QElapsedTimer timer;
+            timer.start();
+            canvas->fromJson(layout);
+            if (programProbe.waitPainted() && canvas->allItems().size() == 100)
+                table.program(operation, 100).add(bench::elapsedMs(timer));
             else
-                items.append(textRecord(i, random, canvas));
+                table.markFailed(operation, 100);
+            bareProbe.arm();
+            timer.start();
+            bare.open(layout["items"].toArray());
+            if (bareProbe.waitPainted())
+                table.floor(operation, 100).add(bench::elapsedMs(timer));
         }
-        static const char *const kinds[] = { "mixed items", "shapes", "pictures", "texts" };
-        Screen screen;
-        screen.fromJson(document(items, canvas));
-        screen.show();
-        QCoreApplication::processEvents();
-        QImage target(canvas, QImage::Format_ARGB32_Premultiplied);
-        if (kind == 0) {
-            measure(
-                "paint 1920 x 1080 canvas, 200 mixed items (edit mode)", [] {},
-                [&] { screen.render(&target); });
-        }
-        screen.goToRenderMode();
-        measure(
-            QString("paint 1920 x 1080 canvas, 200 %1 (render mode, as exported)").arg(kinds[kind]),
-            [] {}, [&] { screen.render(&target); });
     }
 
-    for (const QString &path : { picture, jpeg }) {
-        QRandomGenerator random(2);
-        QJsonArray items;
-        for (int i = 0; i < 100; ++i)
-            items.append(pictureRecord(i, path, random, canvas));
-        const QJsonObject layout = document(items, canvas);
-        Screen screen;
-        screen.show();
-        const QString name = QString("load layout, 100 picture items sharing one %1")
-                                 .arg(path == picture ? "800 x 400 PNG" : "1920 x 1080 JPEG");
-        measure(
-            name, [&] { screen.fromJson(document(QJsonArray(), canvas)); },
-            [&] {
-                screen.fromJson(layout);
-                QCoreApplication::processEvents();
-            });
+    const QJsonArray records = pictureRecords(200, png);
+    canvas->fromJson(document(records));
+    bare.open(records);
+    bench::settle();
+    QImage target(canvasSize, QImage::Format_ARGB32_Premultiplied);
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        canvas->goToRenderMode();
+        canvas->render(&target);
+        canvas->goOutRenderMode();
+        table.program(render, 200).add(bench::elapsedMs(timer));
+        timer.start();
+        bare.canvas->render(&target);
+        table.floor(render, 200).add(bench::elapsedMs(timer));
+        bench::settle();
     }
+    table.print("Picture items, milliseconds", { openPng, openJpeg, render });
     return 0;
 }

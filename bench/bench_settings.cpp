@@ -1,6 +1,14 @@
-// Times the property panel: building the text item's panel when an item becomes active, on
-// a canvas with 1 and with 1000 items, and one edit's round trip from the "X" editor to the
-// canvas and back into the open panel. Prints medians in microseconds.
+// The property panel in the shown main window: building a text item's panel when the item
+// becomes active, with 1 and with 1000 items on the canvas, and one edit's round trip from
+// the "X" editor to the frame and back into the open panel's X, Y, W and H editors.
+//
+// Floors, under the same style sheet in a bare window, round by round: building the same Qt
+// widgets that the panel holds (same classes, same combo-box entries) in one layout, and a
+// spin box whose change moves a widget and sets four spin boxes.
+//
+// Run: QT_QPA_PLATFORM=offscreen bench_settings [--quick] [--rounds N] [--only build,edit]
+
+#include "BenchKit.h"
 
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
@@ -8,30 +16,31 @@
 #include "settings/IntEdit.h"
 #include "settings/SettingsEditor.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
-#include <QTextStream>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+#include <set>
 
 namespace {
-double median(std::vector<qint64> samples)
+// One widget of the panel: its class and what it shows.
+struct Part
 {
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    const double middle = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2.0;
-    return middle / 1000.0;
-}
-
-// The per-change debug lines would time the console, not the panel.
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
+    QString className;
+    QString text;
+    QStringList entries;
+};
 
 IntEdit *editorFor(ScreenItem *item, const QString &key)
 {
@@ -42,115 +51,196 @@ IntEdit *editorFor(ScreenItem *item, const QString &key)
     return nullptr;
 }
 
-struct Canvas
+// The widgets that showing the item's panel added to the settings editor.
+std::vector<Part> panelParts(SettingsEditor *editor, ScreenItem *item)
 {
-    Screen screen;
-    SettingsEditor editor;
-    ScreenItem *first = nullptr;
-    ScreenItem *second = nullptr;
-
-    explicit Canvas(int itemCount)
-    {
-        screen.setFixedSize(1920, 1080);
-        QObject::connect(
-            &screen, &Screen::showSettingsFor, &editor, &SettingsEditor::setActiveItem);
-        screen.show();
-        editor.resize(320, 900);
-        editor.show();
-        screen.newItem("Text");
-        first = screen.allItems().last();
-        const QJsonObject record = first->toJson();
-        for (int i = 1; i < itemCount; ++i)
-            screen.createItemFromJson(record);
-        second = screen.allItems().last();
-        editor.setActiveItem(nullptr);
-        QCoreApplication::processEvents();
+    editor->setActiveItem(nullptr);
+    const QList<QWidget *> before = editor->findChildren<QWidget *>();
+    const std::set<QWidget *> old(before.begin(), before.end());
+    editor->setActiveItem(item);
+    std::vector<Part> parts;
+    for (QWidget *widget : editor->findChildren<QWidget *>()) {
+        if (old.count(widget) || widget->inherits("QComboBoxPrivateContainer")
+            || !widget->parentWidget() || widget->isWindow())
+            continue;
+        Part part { widget->metaObject()->className(), QString(), QStringList() };
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            part.text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            part.text = button->text();
+        else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+            for (int i = 0; i < combo->count(); ++i)
+                part.entries << combo->itemText(i);
+        }
+        parts.push_back(part);
     }
+    editor->setActiveItem(nullptr);
+    return parts;
+}
+
+// The same kinds of Qt widget, bare; plain containers for every class of the program's own.
+QWidget *bareWidget(const Part &part, QWidget *parent)
+{
+    if (part.className == QLatin1String("QLabel"))
+        return new QLabel(part.text, parent);
+    if (part.className == QLatin1String("QSpinBox"))
+        return new QSpinBox(parent);
+    if (part.className == QLatin1String("QCheckBox"))
+        return new QCheckBox(part.text, parent);
+    if (part.className == QLatin1String("QPushButton"))
+        return new QPushButton(part.text, parent);
+    if (part.className == QLatin1String("QToolButton"))
+        return new QToolButton(parent);
+    if (part.className == QLatin1String("QLineEdit"))
+        return new QLineEdit(part.text, parent);
+    if (part.className == QLatin1String("QComboBox")) {
+        auto *combo = new QComboBox(parent);
+        combo->addItems(part.entries);
+        return combo;
+    }
+    return new QWidget(parent);
+}
+
+// A bare window with a panel area on the right, as the settings dock.
+class BareWindow
+{
+public:
+    BareWindow()
+    {
+        window.resize(1280, 800);
+        auto *central = new QWidget(&window);
+        auto *layout = new QHBoxLayout(central);
+        moved = new QWidget(central);
+        moved->setFixedSize(100, 50);
+        layout->addStretch();
+        auto *scroll = new QScrollArea(central);
+        scroll->setWidgetResizable(true);
+        scroll->setFixedWidth(320);
+        host = new QWidget(scroll);
+        hostLayout = new QVBoxLayout(host);
+        scroll->setWidget(host);
+        layout->addWidget(scroll);
+        for (int i = 0; i < 4; ++i)
+            geometry[i] = new QSpinBox(host);
+        hostLayout->addWidget(geometry[0]);
+        x = geometry[0];
+        x->setRange(-100000, 100000);
+        QObject::connect(x, QOverload<int>::of(&QSpinBox::valueChanged), [this](int value) {
+            moved->move(value, moved->y());
+            const int values[] = { moved->x(), moved->y(), moved->width(), moved->height() };
+            for (int i = 0; i < 4; ++i) {
+                const QSignalBlocker blocker(geometry[i]);
+                geometry[i]->setValue(values[i]);
+            }
+        });
+        window.setCentralWidget(central);
+        window.show();
+    }
+
+    void build(const std::vector<Part> &parts)
+    {
+        delete panel;
+        panel = new QWidget(host);
+        auto *layout = new QVBoxLayout(panel);
+        for (const Part &part : parts)
+            layout->addWidget(bareWidget(part, panel));
+        hostLayout->addWidget(panel);
+        panel->show();
+    }
+
+    void clear()
+    {
+        delete panel;
+        panel = nullptr;
+    }
+
+    QMainWindow window;
+    QWidget *host = nullptr;
+    QVBoxLayout *hostLayout = nullptr;
+    QWidget *panel = nullptr;
+    QWidget *moved = nullptr;
+    QSpinBox *x = nullptr;
+    QSpinBox *geometry[4] = {};
 };
 
-// Times one activation (the panel is built) and the event processing that lays it out and
-// paints it.
-void activate(
-    Canvas &canvas, ScreenItem *item, std::vector<qint64> &call, std::vector<qint64> &ready)
-{
-    canvas.editor.setActiveItem(nullptr);
-    QCoreApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    canvas.editor.setActiveItem(item);
-    call.push_back(timer.nsecsElapsed());
-    QCoreApplication::processEvents();
-    ready.push_back(timer.nsecsElapsed());
-}
-
-// Both canvases live side by side and take turns, so that load on the machine falls on both.
-void benchBuild(int rounds)
-{
-    Canvas small(1);
-    Canvas large(1000);
-    std::vector<qint64> smallCall, smallReady, largeCall, largeReady;
-    for (int i = 0; i < rounds; ++i) {
-        activate(small, small.first, smallCall, smallReady);
-        activate(large, i % 2 ? large.second : large.first, largeCall, largeReady);
-    }
-    auto report
-        = [rounds](int items, const std::vector<qint64> &call, const std::vector<qint64> &ready) {
-              QTextStream(stdout) << "panel build, " << items << " item(s) on the canvas: median "
-                                  << median(call) << " us for the activation, " << median(ready)
-                                  << " us until laid out and painted (" << rounds << " rounds)\n";
-          };
-    report(1, smallCall, smallReady);
-    report(1000, largeCall, largeReady);
-}
-
-void benchRoundTrip(int itemCount, int rounds)
-{
-    Canvas canvas(itemCount);
-    canvas.editor.setActiveItem(canvas.first);
-    QCoreApplication::processEvents();
-    QSpinBox *x = editorFor(canvas.first, "X")->spinBox();
-    IntEdit *y = editorFor(canvas.first, "Y");
-    std::vector<qint64> samples;
-    QElapsedTimer timer;
-    for (int i = 0; i < rounds; ++i) {
-        const int value = i % 2 ? 40 : 20;
-        timer.start();
-        // The user's change: the spin box announces it as it does for a keystroke.
-        x->setValue(value);
-        samples.push_back(timer.nsecsElapsed());
-        if (canvas.first->x() != value || x->value() != value
-            || y->spinBox()->value() != canvas.first->y()) {
-            std::fprintf(stderr, "round trip went wrong: frame x %d, editor %d\n",
-                canvas.first->x(), x->value());
-            return;
-        }
-    }
-    QTextStream(stdout) << "edit round trip (X editor -> frame -> X, Y, W, H editors), "
-                        << itemCount << " item(s): median " << median(samples) << " us (" << rounds
-                        << " rounds)\n";
-}
 }
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::defaultToOffscreen();
     QApplication app(argc, argv);
-    qInstallMessageHandler(quietHandler);
-    {
-        // Registers the fonts that the font editor offers, as at start.
-        MainWindow window;
-    }
-    app.setStyleSheet(QString());
+    bench::quietDebugLog();
+    const bench::Options options = bench::Options::parse(app.arguments());
+    const int rounds = options.roundsOr(41, 9);
 
-    // "build" or "roundtrip" as the first argument runs only that part (for a profiler).
-    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (only.isEmpty() || only == "build") {
-        benchBuild(200);
+    MainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    BareWindow bare;
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&bare.window))
+        return 1;
+    bench::PaintProbe programProbe(&window);
+    bench::PaintProbe bareProbe(&bare.window);
+    Screen *canvas = window.screen();
+    SettingsEditor *editor = window.settingsEditor();
+
+    bench::Table table;
+    table.checkRatioAt({ 1, 1000 });
+    const QString build = QStringLiteral("panel build until painted");
+    const QString edit = QStringLiteral("edit round trip X");
+    for (int count : { 1, 1000 }) {
+        canvas->fromJson(QJsonObject { { "items", QJsonArray() },
+            { "parameters", QJsonObject { { "Width", 1920 }, { "Height", 1080 } } } });
+        bench::settle();
+        canvas->newItem("Text");
+        ScreenItem *first = canvas->allItems().last();
+        const QJsonObject record = first->toJson();
+        for (int i = 1; i < count; ++i)
+            canvas->createItemFromJson(record);
+        ScreenItem *last = canvas->allItems().last();
+        bench::settle();
+        const std::vector<Part> parts = panelParts(editor, first);
+
+        for (int round = 0; options.wants(build) && round < rounds; ++round) {
+            ScreenItem *item = round % 2 ? last : first;
+            editor->setActiveItem(nullptr);
+            bare.clear();
+            bench::settle();
+            programProbe.arm();
+            QElapsedTimer timer;
+            timer.start();
+            editor->setActiveItem(item);
+            if (programProbe.waitPainted())
+                table.program(build, count).add(bench::elapsedMs(timer));
+            bareProbe.arm();
+            timer.start();
+            bare.build(parts);
+            if (bareProbe.waitPainted())
+                table.floor(build, count).add(bench::elapsedMs(timer));
+        }
+
+        editor->setActiveItem(first);
+        bench::settle();
+        QSpinBox *x = editorFor(first, "X")->spinBox();
+        IntEdit *y = editorFor(first, "Y");
+        for (int round = 0; options.wants(edit) && round < rounds * 10; ++round) {
+            const int value = round % 2 ? 40 : 20;
+            QElapsedTimer timer;
+            timer.start();
+            // The user's change: the spin box announces it as it does for a keystroke.
+            x->setValue(value);
+            const double ms = bench::elapsedMs(timer);
+            if (first->x() != value || x->value() != value || y->spinBox()->value() != first->y()) {
+                table.markFailed(edit, count);
+                break;
+            }
+            table.program(edit, count).add(ms);
+            timer.start();
+            bare.x->setValue(value);
+            table.floor(edit, count).add(bench::elapsedMs(timer));
+            bench::settle();
+        }
     }
-    if (only.isEmpty() || only == "roundtrip") {
-        benchRoundTrip(1, 2000);
-        benchRoundTrip(1000, 2000);
-    }
+    table.print("Property panel, milliseconds (N = items on the canvas)", { build, edit });
     return 0;
 }

@@ -12,6 +12,8 @@ packages=(
     fonts-dseg fonts-liberation2 fonts-play fonts-roboto-slab fonts-roboto-unhinted
     fonts-open-sans fonts-comfortaa fonts-quicksand fonts-dosis fonts-bebas-neue
     fonts-league-spartan fonts-cabin fonts-dancingscript fonts-lobster
+    # peak memory of the start-up benchmark (/usr/bin/time)
+    time
     # tests in a real X server
     xvfb xauth xdotool x11-apps imagemagick python3
     # the update check's TLS test makes a throwaway certificate

@@ -1,0 +1,730 @@
+// The editing operations on many items, as the user runs them in the program's shown window,
+// against a floor: the same job done with bare Qt widgets (one styled QTextEdit per text, one
+// painted QWidget per shape) on a canvas in a bare QMainWindow, under the same style sheet.
+//
+// Each round runs the program and then the floor (the order alternating between rounds) through
+// the same sequence on N items: open, select all, drag steps, copy, save, export, duplicate,
+// delete (the N duplicates), cut (the N others), paste. Every operation that changes what the
+// canvas shows is timed until the window has painted; delete and cut include the deferred
+// deletes of the items.
+//
+// Run: QT_QPA_PLATFORM=offscreen bench_operations [--quick] [--sizes 250,1000] [--rounds N]
+//      [--only open,drag] [--kind texts|shapes]
+
+#include "BenchKit.h"
+
+#include "app/MainWindow.h"
+#include "items/ScreenItem.h"
+#include "screen/Screen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+const QSize canvasSize(1920, 1080);
+const int dragSteps = 4;
+const char *const floorFormat = "floor/items";
+
+enum class Kind { Texts, Shapes };
+
+const char *kindName(Kind kind)
+{
+    return kind == Kind::Texts ? "texts" : "shapes";
+}
+
+// Items with mixed geometry, fonts, sizes, styles, alignments and colours, all inside the
+// canvas with room for a drag of 10 pixels to the right.
+QJsonObject makeRecord(Kind kind, int i)
+{
+    static const QStringList fonts = { "Arial", "DSEG7 Classic", "DSEG14 Modern", "Roboto Slab" };
+    static const QStringList colours = { "white", "#ff0800", "#00ff7f", "yellow", "#1e90ff" };
+    static const QStringList figures = { "Rectangle", "Round Rectangle", "Square", "Round Square",
+        "Horizontal Line", "Vertical Line" };
+    static const int codes[] = { 11, 12, 13, 21, 22, 23, 31, 32, 33 };
+    QJsonObject record;
+    record["X"] = (i * 37) % 1600;
+    record["Y"] = (i * 53) % 900;
+    record["W"] = 60 + (i * 7) % 200;
+    record["H"] = 20 + (i * 11) % 80;
+    record["Color"] = colours.at(i % colours.size());
+    if (kind == Kind::Texts) {
+        record["Type"] = "Text";
+        record["ScreenItemName"] = QStringLiteral("Text %1").arg(i);
+        record["Text"] = i % 3 == 0 ? QStringLiteral("<p>Home <b>%1</b></p>").arg(i)
+                                    : QStringLiteral("<p align=\"center\">Item %1</p>").arg(i);
+        record["Text Type"] = "Text";
+        record["Font"] = fonts.at(i % fonts.size());
+        record["Size"] = QString::number(8 + (i * 5) % 40);
+        record["Auto Size"] = "false";
+        record["Bold"] = i % 3 ? "false" : "true";
+        record["Italic"] = i % 5 ? "false" : "true";
+        record["Underlined"] = i % 7 ? "false" : "true";
+        record["Align_int"] = codes[i % 9];
+    } else {
+        record["Type"] = "Shape";
+        record["ScreenItemName"] = QStringLiteral("Shape %1").arg(i);
+        record["Shape"] = figures.at(i % figures.size());
+        record["Align"] = "Center";
+        record["Opacity"] = 50 + i % 51;
+        record["Fill"] = i % 3 != 0;
+        record["Border"] = true;
+        record["Line Width"] = 1 + i % 4;
+        record["Border Color"] = colours.at((i + 2) % colours.size());
+    }
+    return record;
+}
+
+QByteArray makeDocument(Kind kind, int count)
+{
+    QJsonArray items;
+    for (int i = 0; i < count; ++i)
+        items.append(makeRecord(kind, i));
+    const QJsonObject parameters { { "Width", canvasSize.width() },
+        { "Height", canvasSize.height() }, { "Background Color", "#000000" } };
+    return QJsonDocument(QJsonObject { { "items", items }, { "parameters", parameters } }).toJson();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// --- The floor: bare Qt widgets doing the same visible work. ---------------------------------
+
+// What a bare item keeps: its record, to write it back, and whether it shows a border.
+class FloorItem
+{
+public:
+    virtual ~FloorItem() = default;
+    virtual QWidget *widget() = 0;
+    virtual QJsonObject record() = 0;
+    virtual void setSelected(bool selected) = 0;
+    bool isSelected() const { return m_selected; }
+
+protected:
+    bool m_selected = false;
+};
+
+void paintBorder(QWidget *on)
+{
+    QPainter painter(on);
+    painter.setPen(QPen(QColor(0, 170, 255), 1, Qt::DashLine));
+    painter.drawRect(on->rect().adjusted(0, 0, -1, -1));
+}
+
+QRect geometryOf(const QJsonObject &record)
+{
+    return QRect(
+        record["X"].toInt(), record["Y"].toInt(), record["W"].toInt(), record["H"].toInt());
+}
+
+void writeGeometry(QJsonObject &record, const QRect &geometry)
+{
+    record["X"] = geometry.x();
+    record["Y"] = geometry.y();
+    record["W"] = geometry.width();
+    record["H"] = geometry.height();
+}
+
+class FloorText final : public QTextEdit, public FloorItem
+{
+public:
+    FloorText(QWidget *canvas, const QJsonObject &record) : QTextEdit(canvas), m_record(record)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setReadOnly(true);
+        setGeometry(geometryOf(record));
+        setHtml(record["Text"].toString());
+        // The record's formatting, applied to the whole document at once.
+        QTextCharFormat format;
+        format.setFontFamily(record["Font"].toString());
+        format.setFontPointSize(record["Size"].toString().toDouble());
+        format.setFontWeight(record["Bold"].toString() == "true" ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(record["Italic"].toString() == "true");
+        format.setFontUnderline(record["Underlined"].toString() == "true");
+        format.setForeground(QColor(record["Color"].toString()));
+        QTextCursor cursor(document());
+        cursor.select(QTextCursor::Document);
+        cursor.mergeCharFormat(format);
+        QTextBlockFormat block;
+        block.setAlignment(Qt::AlignHCenter);
+        cursor.mergeBlockFormat(block);
+    }
+    QWidget *widget() override { return this; }
+    QJsonObject record() override
+    {
+        writeGeometry(m_record, geometry());
+        m_record["Text"] = toHtml();
+        return m_record;
+    }
+    void setSelected(bool selected) override
+    {
+        if (m_selected == selected)
+            return;
+        m_selected = selected;
+        viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTextEdit::paintEvent(event);
+        if (m_selected)
+            paintBorder(viewport());
+    }
+
+private:
+    QJsonObject m_record;
+};
+
+class FloorShape final : public QWidget, public FloorItem
+{
+public:
+    FloorShape(QWidget *canvas, const QJsonObject &record) : QWidget(canvas), m_record(record)
+    {
+        setGeometry(geometryOf(record));
+        m_fill = QColor(record["Color"].toString());
+        m_fill.setAlpha(record["Opacity"].toInt() * 255 / 100);
+        m_filled = record["Fill"].toBool();
+        m_pen = QPen(QColor(record["Border Color"].toString()), record["Line Width"].toInt());
+        m_round = record["Shape"].toString().startsWith("Round");
+    }
+    QWidget *widget() override { return this; }
+    QJsonObject record() override
+    {
+        writeGeometry(m_record, geometry());
+        return m_record;
+    }
+    void setSelected(bool selected) override
+    {
+        if (m_selected == selected)
+            return;
+        m_selected = selected;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(m_pen);
+            painter.setBrush(m_filled ? QBrush(m_fill) : QBrush());
+            const QRectF inside = QRectF(rect()).adjusted(2, 2, -2, -2);
+            if (m_round)
+                painter.drawRoundedRect(inside, 8, 8);
+            else
+                painter.drawRect(inside);
+        }
+        if (m_selected)
+            paintBorder(this);
+    }
+
+private:
+    QJsonObject m_record;
+    QColor m_fill;
+    QPen m_pen;
+    bool m_filled = false;
+    bool m_round = false;
+};
+
+class FloorCanvas final : public QWidget
+{
+public:
+    explicit FloorCanvas(QWidget *parent) : QWidget(parent) { setFixedSize(canvasSize); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter(this).fillRect(event->rect(), Qt::black);
+    }
+};
+
+// A bare main window with a scrolled canvas, holding bare items in stacking order.
+class FloorWindow
+{
+public:
+    FloorWindow()
+    {
+        m_window.resize(1280, 800);
+        auto *scroll = new QScrollArea(&m_window);
+        m_canvas = new FloorCanvas(scroll);
+        scroll->setWidget(m_canvas);
+        m_window.setCentralWidget(scroll);
+        m_window.show();
+    }
+    ~FloorWindow() { clear(); }
+
+    QMainWindow &window() { return m_window; }
+    int count() const { return int(m_items.size()); }
+    int selectedCount() const
+    {
+        return int(std::count_if(
+            m_items.begin(), m_items.end(), [](FloorItem *item) { return item->isSelected(); }));
+    }
+
+    void clear()
+    {
+        for (FloorItem *item : m_items)
+            delete item->widget();
+        m_items.clear();
+    }
+
+    void open(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        clear();
+        addRecords(QJsonDocument::fromJson(file.readAll()).object()["items"].toArray(), false);
+    }
+
+    void selectAll()
+    {
+        for (FloorItem *item : m_items)
+            item->setSelected(true);
+    }
+
+    void moveSelection(QPoint offset)
+    {
+        for (FloorItem *item : m_items) {
+            if (item->isSelected())
+                item->widget()->move(item->widget()->pos() + offset);
+        }
+    }
+
+    QJsonArray selectedRecords()
+    {
+        QJsonArray records;
+        for (FloorItem *item : m_items) {
+            if (item->isSelected())
+                records.append(item->record());
+        }
+        return records;
+    }
+
+    void copy()
+    {
+        auto *data = new QMimeData;
+        data->setData(floorFormat, QJsonDocument(selectedRecords()).toJson());
+        QApplication::clipboard()->setMimeData(data);
+    }
+
+    void paste()
+    {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        if (!data)
+            return;
+        for (FloorItem *item : m_items)
+            item->setSelected(false);
+        addRecords(QJsonDocument::fromJson(data->data(floorFormat)).array(), true);
+    }
+
+    void duplicate()
+    {
+        const QJsonArray records = selectedRecords();
+        for (FloorItem *item : m_items)
+            item->setSelected(false);
+        addRecords(records, true);
+    }
+
+    // Deletes the selected items later, as the program does.
+    void deleteSelection()
+    {
+        std::vector<FloorItem *> kept;
+        for (FloorItem *item : m_items) {
+            if (item->isSelected())
+                item->widget()->deleteLater();
+            else
+                kept.push_back(item);
+        }
+        m_items = kept;
+    }
+
+    void cut()
+    {
+        copy();
+        deleteSelection();
+    }
+
+    void save(const QString &path)
+    {
+        QJsonArray records;
+        for (FloorItem *item : m_items)
+            records.append(item->record());
+        const QJsonObject parameters { { "Width", canvasSize.width() },
+            { "Height", canvasSize.height() }, { "Background Color", "#000000" } };
+        QSaveFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QJsonDocument(QJsonObject { { "items", records }, { "parameters", parameters } })
+                       .toJson());
+        file.commit();
+    }
+
+    void exportPicture(const QString &path)
+    {
+        QImage picture(m_canvas->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        m_canvas->render(&picture);
+        QSaveFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QImageWriter(&file, "png").write(picture);
+        file.commit();
+    }
+
+private:
+    void addRecords(const QJsonArray &records, bool selected)
+    {
+        for (const QJsonValue &value : records) {
+            const QJsonObject record = value.toObject();
+            FloorItem *item = nullptr;
+            if (record["Type"].toString() == QLatin1String("Text"))
+                item = new FloorText(m_canvas, record);
+            else
+                item = new FloorShape(m_canvas, record);
+            item->setSelected(selected);
+            item->widget()->show();
+            m_items.push_back(item);
+        }
+    }
+
+    QMainWindow m_window;
+    FloorCanvas *m_canvas = nullptr;
+    std::vector<FloorItem *> m_items;
+};
+
+// --- The program, driven as the user drives it. ---------------------------------------------
+
+// A mouse event at a point of the canvas, delivered to the frame under it.
+void sendMouse(ScreenItem *frame, QEvent::Type type, QPoint canvasPoint, Qt::MouseButton button,
+    Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, canvasPoint - frame->pos(),
+        frame->parentWidget()->mapToGlobal(canvasPoint), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(frame, &event);
+}
+
+// What pressing the key sequence does in the shown window: its shortcut or action fires.
+// (Simulated key presses would leave QGuiApplication's modifier state at Ctrl, which turns
+// the next mouse press into a toggle of the selection.)
+bool pressShortcut(QWidget *window, const QKeySequence &keys)
+{
+    for (QShortcut *shortcut : window->findChildren<QShortcut *>()) {
+        if (shortcut->key() == keys && shortcut->isEnabled()) {
+            emit shortcut->activated();
+            return true;
+        }
+    }
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (action->shortcut() == keys && action->isEnabled()) {
+            action->trigger();
+            return true;
+        }
+    }
+    std::fprintf(stderr, "warning: nothing answers %s\n", qPrintable(keys.toString()));
+    return false;
+}
+
+// The context menu's "Duplicate" of an item: duplicates the whole selection.
+void triggerDuplicate(ScreenItem *item)
+{
+    for (QAction *action : item->findChildren<QAction *>()) {
+        if (action->text().startsWith(QLatin1String("Duplicate"))) {
+            action->trigger();
+            return;
+        }
+    }
+    QMetaObject::invokeMethod(item, "duplicateSlot");
+}
+
+struct Paths
+{
+    QString layout;
+    QString empty;
+    QString saved;
+    QString picture;
+};
+
+// Times the operations of one side (the program or its floor) into the table.
+class Run
+{
+protected:
+    Run(QWidget *window, bench::Table &table, const bench::Options &options, bool floor)
+        : m_probe(window), m_table(table), m_options(options), m_floor(floor)
+    {
+    }
+
+    // Times `operation` until painted (or until the event loop has run once), then checks
+    // that it did all its items; a round that did not is not recorded.
+    void timed(const char *name, bool paints, const std::function<void()> &operation,
+        const std::function<bool()> &done)
+    {
+        const QString key = QStringLiteral("%1 %2").arg(name, kindName(m_kind));
+        if (!m_options.wants(key)) {
+            operation();
+            bench::settle();
+            return;
+        }
+        m_probe.arm();
+        QElapsedTimer timer;
+        timer.start();
+        operation();
+        bool complete = done();
+        if (paints)
+            complete = m_probe.waitPainted() && complete;
+        else
+            QCoreApplication::processEvents();
+        const double ms = bench::elapsedMs(timer);
+        complete = complete && done();
+        if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::fprintf(stderr, "%s %s %d: %.1f ms%s\n", m_floor ? "floor" : "program",
+                qPrintable(key), m_n, ms, complete ? "" : " (incomplete)");
+        if (!complete)
+            m_table.markFailed(key, m_n);
+        else if (m_floor)
+            m_table.floor(key, m_n).add(ms);
+        else
+            m_table.program(key, m_n).add(ms);
+        bench::settle();
+    }
+
+    Kind m_kind = Kind::Texts;
+    int m_n = 0;
+
+private:
+    bench::PaintProbe m_probe;
+    bench::Table &m_table;
+    const bench::Options &m_options;
+    bool m_floor = false;
+};
+
+// One round of every operation in the program's window.
+class ProgramRun final : public Run
+{
+public:
+    ProgramRun(MainWindow &window, bench::Table &table, const bench::Options &options)
+        : Run(&window, table, options, false), m_window(window)
+    {
+    }
+
+    void round(Kind kind, int n, const Paths &paths)
+    {
+        m_kind = kind;
+        m_n = n;
+        Screen *canvas = m_window.screen();
+        // The window is active, as for the user: a frame takes the focus on a click.
+        m_window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&m_window))
+            std::fprintf(stderr, "warning: the main window did not become active\n");
+        m_window.openFile(paths.empty);
+        bench::spinUntil([&] { return canvas->allItems().isEmpty(); });
+        bench::settle();
+
+        timed(
+            "open", true, [&] { m_window.openFile(paths.layout); },
+            [&] { return canvas->allItems().size() == n; });
+        timed(
+            "select all", true, [&] { pressShortcut(&m_window, QKeySequence("Ctrl+A")); },
+            [&] { return canvas->selectedItems().size() == n; });
+
+        ScreenItem *grabbed = canvas->allItems().value(0);
+        const QPoint start = grabbed ? grabbed->geometry().center() : QPoint();
+        const int firstX = grabbed ? grabbed->x() : 0;
+        if (grabbed) {
+            // A frame takes the mouse once it has the focus, as after the user's first click.
+            grabbed->setFocus();
+            bench::settle();
+            sendMouse(grabbed, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+            sendMouse(grabbed, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+            bench::settle();
+        }
+        for (int step = 1; grabbed && step <= dragSteps; ++step) {
+            const QPoint offset(step % 2 ? 10 : 0, 0);
+            timed(
+                "drag step", true,
+                [&] {
+                    sendMouse(
+                        grabbed, QEvent::MouseMove, start + offset, Qt::NoButton, Qt::LeftButton);
+                },
+                [&] { return grabbed->x() == firstX + offset.x(); });
+        }
+        if (grabbed) {
+            sendMouse(grabbed, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+            bench::settle();
+        }
+
+        timed(
+            "copy", false, [&] { pressShortcut(&m_window, QKeySequence("Ctrl+C")); },
+            [&] {
+                const QMimeData *data = QApplication::clipboard()->mimeData();
+                return data && data->hasFormat("Screen/ItemsJson");
+            });
+        QFile::remove(paths.saved);
+        timed(
+            "save", false, [&] { m_window.saveFile(paths.saved); },
+            [&] { return QFile::exists(paths.saved); });
+        QFile::remove(paths.picture);
+        timed(
+            "export", false, [&] { m_window.exportPicture(paths.picture); },
+            [&] { return bench::spinUntil([&] { return QFile::exists(paths.picture); }); });
+
+        timed(
+            "duplicate", true, [&] { triggerDuplicate(canvas->allItems().value(0)); },
+            [&] {
+                return canvas->allItems().size() == 2 * n && canvas->selectedItems().size() == n;
+            });
+        timed(
+            "delete", true, [&] { QTest::keyClick(canvas, Qt::Key_Delete); },
+            [&] { return bench::spinUntil([&] { return canvas->allItems().size() == n; }); });
+
+        pressShortcut(&m_window, QKeySequence("Ctrl+A"));
+        bench::settle();
+        timed(
+            "cut", true, [&] { pressShortcut(&m_window, QKeySequence("Ctrl+X")); },
+            [&] { return bench::spinUntil([&] { return canvas->allItems().isEmpty(); }); });
+        timed(
+            "paste", true, [&] { pressShortcut(&m_window, QKeySequence("Ctrl+V")); },
+            [&] { return canvas->allItems().size() == n && canvas->selectedItems().size() == n; });
+    }
+
+private:
+    MainWindow &m_window;
+};
+
+class FloorRun final : public Run
+{
+public:
+    FloorRun(FloorWindow &floor, bench::Table &table, const bench::Options &options)
+        : Run(&floor.window(), table, options, true), m_floor(floor)
+    {
+    }
+
+    void round(Kind kind, int n, const Paths &paths)
+    {
+        m_kind = kind;
+        m_n = n;
+        FloorWindow &f = m_floor;
+        f.clear();
+        bench::settle();
+        timed(
+            "open", true, [&] { f.open(paths.layout); }, [&] { return f.count() == n; });
+        timed(
+            "select all", true, [&] { f.selectAll(); }, [&] { return f.selectedCount() == n; });
+        for (int step = 1; step <= dragSteps; ++step) {
+            timed(
+                "drag step", true, [&] { f.moveSelection(QPoint(step % 2 ? 10 : -10, 0)); },
+                [] { return true; });
+        }
+        timed(
+            "copy", false, [&] { f.copy(); }, [] { return true; });
+        timed(
+            "save", false, [&] { f.save(paths.saved); }, [] { return true; });
+        timed(
+            "export", false, [&] { f.exportPicture(paths.picture); }, [] { return true; });
+        timed(
+            "duplicate", true, [&] { f.duplicate(); },
+            [&] { return f.count() == 2 * n && f.selectedCount() == n; });
+        timed(
+            "delete", true, [&] { f.deleteSelection(); }, [&] { return f.count() == n; });
+        f.selectAll();
+        bench::settle();
+        timed(
+            "cut", true, [&] { f.cut(); }, [&] { return f.count() == 0; });
+        timed(
+            "paste", true, [&] { f.paste(); }, [&] { return f.count() == n; });
+    }
+
+private:
+    FloorWindow &m_floor;
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::defaultToOffscreen();
+    QApplication application(argc, argv);
+    bench::quietDebugLog();
+    const bench::Options options = bench::Options::parse(application.arguments());
+    const std::vector<int> sizes = options.sizesOr({ 250, 500, 1000, 2000, 4000 }, { 250, 1000 });
+    std::vector<Kind> kinds = { Kind::Texts, Kind::Shapes };
+    const int kindArgument = options.rest.indexOf("--kind");
+    if (kindArgument >= 0 && kindArgument + 1 < options.rest.size())
+        kinds = { options.rest.at(kindArgument + 1) == "shapes" ? Kind::Shapes : Kind::Texts };
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    Paths paths { dir.filePath("layout.lay"), dir.filePath("empty.lay"), dir.filePath("saved.lay"),
+        dir.filePath("picture.png") };
+    writeFile(paths.empty, makeDocument(Kind::Texts, 0));
+
+    // The main window sets the program's style sheet on the whole application, so the floor
+    // window shown next to it is styled by it as well.
+    MainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    if (application.styleSheet() != bench::styleSheet())
+        std::fprintf(stderr, "warning: the application does not use the program's style sheet\n");
+    FloorWindow floor;
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&floor.window()))
+        return 1;
+
+    bench::Table table;
+    for (const char *operation : { "select all", "drag step", "export" }) {
+        for (Kind kind : { Kind::Texts, Kind::Shapes })
+            table.setTargetRatio(QStringLiteral("%1 %2").arg(operation, kindName(kind)), 1.5);
+    }
+    ProgramRun program(window, table, options);
+    FloorRun bare(floor, table, options);
+    QElapsedTimer total;
+    total.start();
+    for (Kind kind : kinds) {
+        for (int n : sizes) {
+            writeFile(paths.layout, makeDocument(kind, n));
+            const int rounds = options.roundsOr(3, 3);
+            for (int round = 0; round < rounds; ++round) {
+                if (round % 2 == 0) {
+                    program.round(kind, n, paths);
+                    bare.round(kind, n, paths);
+                } else {
+                    bare.round(kind, n, paths);
+                    program.round(kind, n, paths);
+                }
+            }
+            std::fprintf(
+                stderr, "%s %d done after %.1f s\n", kindName(kind), n, total.elapsed() / 1000.0);
+        }
+    }
+
+    QStringList order;
+    for (Kind kind : kinds) {
+        for (const char *operation : { "open", "paste", "duplicate", "select all", "drag step",
+                 "delete", "cut", "copy", "save", "export" })
+            order << QStringLiteral("%1 %2").arg(operation, kindName(kind));
+    }
+    table.print("Operations in the shown main window against bare Qt widgets, milliseconds "
+                "(median, min-max of the program; floor median; growth = median / median at N/2)",
+        order);
+    return 0;
+}
