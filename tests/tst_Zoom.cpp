@@ -418,7 +418,8 @@ void tst_Zoom::exportAndSavedBytesIgnoreTheZoom()
     screen->newItem("Shape");
     screen->allItems().last()->setGeometry(150, 100, 300, 120);
     // The text item writes its default text once the event loop has run.
-    QTRY_VERIFY(screen->grab().toImage().pixel(40, 16) != QColor("#203040").rgb());
+    // The text item finishes its text from a posted event.
+    QCoreApplication::processEvents();
     QTemporaryDir folder;
     QVERIFY(window.exportPicture(folder.filePath("actual.png")));
     const QByteArray document = QJsonDocument(screen->toJson()).toJson();
@@ -428,6 +429,13 @@ void tst_Zoom::exportAndSavedBytesIgnoreTheZoom()
     const QImage actualSize(folder.filePath("actual.png"));
     const QImage zoomed(folder.filePath("zoomed.png"));
     QCOMPARE(zoomed.size(), QSize(800, 400));
+    // The picture at 100 % shows the text, so that the comparison means something.
+    int textPixels = 0;
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 100; ++x)
+            textPixels += actualSize.pixel(x, y) != QColor("#203040").rgb();
+    }
+    QVERIFY(textPixels > 20);
     QCOMPARE(zoomed, actualSize);
     QCOMPARE(QJsonDocument(screen->toJson()).toJson(), document);
     QCOMPARE(screen->size(), QSize(800, 400));
