@@ -53,8 +53,12 @@ QVariant ColorEdit::getValue()
 void ColorEdit::colorSelectorClicked()
 {
     qCDebug(lcDesigner) << "void ColorEdit::valueChanged(int value)";
-    m_color = QColorDialog::getColor(
+    const QColor picked = QColorDialog::getColor(
         m_color, this, m_button->text(), QColorDialog::ColorDialogOptions());
+    // A cancelled dialog gives an invalid colour: the colour stays as it was.
+    if (!picked.isValid())
+        return;
+    m_color = picked;
     updateSwatch();
     emit valueEdited(m_button->text(), hexText(m_color));
     emit colorChanged(m_color);

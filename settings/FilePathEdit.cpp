@@ -49,5 +49,7 @@ void FilePathEdit::selectFileButtonClicked(bool)
 {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Select any file..."), QString(), QString());
-    m_lineEdit->setText(path);
+    // A cancelled dialog gives no path: the picture stays as it was.
+    if (!path.isEmpty())
+        m_lineEdit->setText(path);
 }

@@ -51,7 +51,12 @@ QVariant FontColorEdit::getValue()
 void FontColorEdit::colorSelectorClicked()
 {
     qCDebug(lcDesigner) << "void FontColorEdit::valueChanged(int value)";
-    m_color = QColorDialog::getColor(m_color, this, QString(), QColorDialog::ColorDialogOptions());
+    const QColor picked
+        = QColorDialog::getColor(m_color, this, QString(), QColorDialog::ColorDialogOptions());
+    // A cancelled dialog gives an invalid colour: the colour stays as it was.
+    if (!picked.isValid())
+        return;
+    m_color = picked;
     updateStyle();
     emit valueEdited(m_key, hexText(m_color));
     emit colorChanged(m_color);

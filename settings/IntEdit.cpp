@@ -33,8 +33,15 @@ void IntEdit::setValue(QString key, QVariant value)
         m_key = key;
         setLabel(key);
     }
+    // A value set from the item is its true value: the range widens as far as it takes to
+    // show it, while the user's own edits stay within the bounds.
+    const int shown = value.toInt();
     const QSignalBlocker blocker(m_spinBox);
-    m_spinBox->setValue(value.toInt());
+    if (shown < m_spinBox->minimum())
+        m_spinBox->setMinimum(shown);
+    if (shown > m_spinBox->maximum())
+        m_spinBox->setMaximum(shown);
+    m_spinBox->setValue(shown);
 }
 
 QString IntEdit::getKey()

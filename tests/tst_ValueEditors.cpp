@@ -92,7 +92,7 @@ class tst_ValueEditors : public QObject
 private slots:
     void intEdit_clampsToBounds_data();
     void intEdit_clampsToBounds();
-    void intEdit_narrowedRangeNeverWidens();
+    void intEdit_userEditsStayNarrowedValuesFromItemWiden();
     void intEdit_setValueConvertsWithoutEditing_data();
     void intEdit_setValueConvertsWithoutEditing();
     void enumEdit_textThatIsNoEntryKeepsEntry();
@@ -105,7 +105,7 @@ private slots:
     void checkEditors_sendBool_data();
     void checkEditors_sendBool();
     void styledCheckEdit_showsItsPictures();
-    void filePathEdit_cancelEmptiesPath();
+    void filePathEdit_cancelKeepsPath();
     void filePathEdit_pickedFileAndTypingAreSent();
     void fontFamilyEdit_offersRegisteredFamilies();
 };
@@ -171,7 +171,7 @@ void tst_ValueEditors::intEdit_clampsToBounds()
     QCOMPARE(bounds.askedKeys.first(), QString("Size"));
 }
 
-void tst_ValueEditors::intEdit_narrowedRangeNeverWidens()
+void tst_ValueEditors::intEdit_userEditsStayNarrowedValuesFromItemWiden()
 {
     QWidget panel;
     auto *edit = new IntEdit(&panel);
@@ -192,9 +192,25 @@ void tst_ValueEditors::intEdit_narrowedRangeNeverWidens()
     for (const QList<QVariant> &arguments : qAsConst(edited))
         QVERIFY2(arguments.at(1).toInt() <= 700, qPrintable(arguments.at(1).toString()));
 
-    // A programmatic value beyond the narrowed range is shown clamped.
+    // A value set from the item (a move, a load) is its true value and is shown as it is:
+    // the range widens just enough, and nothing goes back as an edit.
+    const int editsBefore = edited.count();
     edit->setValue("X", 850);
-    QCOMPARE(edit->spinBox()->value(), 700);
+    QCOMPARE(edit->spinBox()->value(), 850);
+    QCOMPARE(edit->spinBox()->maximum(), 850);
+    edit->setValue("X", -300000000);
+    QCOMPARE(edit->spinBox()->value(), -300000000);
+    QCOMPARE(edit->spinBox()->minimum(), -300000000);
+    edit->setValue("X", 400);
+    QCOMPARE(edit->spinBox()->value(), 400);
+    QCOMPARE(edited.count(), editsBefore);
+
+    // A spin-arrow click steps from the true value, not from a clamped one.
+    edit->setValue("X", 850);
+    QTest::keyClick(edit->spinBox(), Qt::Key_Down);
+    QCOMPARE(edit->spinBox()->value(), 849);
+    QCOMPARE(edited.count(), editsBefore + 1);
+    QCOMPARE(edited.last().at(1).toInt(), 849);
 }
 
 void tst_ValueEditors::intEdit_setValueConvertsWithoutEditing_data()
@@ -306,11 +322,12 @@ void tst_ValueEditors::colorEditors_dialogResult_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("ColorEdit, cancelled") << ColorEditor::Button << false << "#000000"
+    // A cancelled dialog sends nothing and keeps the colour shown before.
+    QTest::newRow("ColorEdit, cancelled") << ColorEditor::Button << false << "#ffff00"
                                           << "Border Color";
     QTest::newRow("ColorEdit, picked") << ColorEditor::Button << true << "#1a2b3c"
                                        << "Border Color";
-    QTest::newRow("FontColorEdit, cancelled") << ColorEditor::Font << false << "#000000"
+    QTest::newRow("FontColorEdit, cancelled") << ColorEditor::Font << false << "#ffff00"
                                               << "";
     QTest::newRow("FontColorEdit, picked") << ColorEditor::Font << true << "#1a2b3c"
                                            << "";
@@ -356,15 +373,18 @@ void tst_ValueEditors::colorEditors_dialogResult()
         QCOMPARE(dialogTitle, title);
     else
         QVERIFY(dialogTitle != key);
+    QCOMPARE(edit->getValue().toString(), sent);
+    if (!pick) {
+        QCOMPARE(edited.count(), 0);
+        QCOMPARE(changed.count(), 0);
+        return;
+    }
     QCOMPARE(edited.count(), 1);
     QCOMPARE(edited.at(0).at(0).toString(), key);
     QCOMPARE(edited.at(0).at(1).userType(), int(QMetaType::QString));
     QCOMPARE(edited.at(0).at(1).toString(), sent);
-    QCOMPARE(edit->getValue().toString(), sent);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.at(0).at(0).value<QColor>().isValid(), pick);
-    if (pick)
-        QCOMPARE(changed.at(0).at(0).value<QColor>(), QColor(sent));
+    QCOMPARE(changed.at(0).at(0).value<QColor>(), QColor(sent));
 }
 
 void tst_ValueEditors::colorEditors_showColorOfValue_data()
@@ -496,7 +516,7 @@ void tst_ValueEditors::styledCheckEdit_showsItsPictures()
     QCOMPARE(QColor(toggle->grab().toImage().pixel(centre)), QColor(Qt::red));
 }
 
-void tst_ValueEditors::filePathEdit_cancelEmptiesPath()
+void tst_ValueEditors::filePathEdit_cancelKeepsPath()
 {
     QWidget panel;
     auto *edit = new FilePathEdit(&panel);
@@ -510,15 +530,12 @@ void tst_ValueEditors::filePathEdit_cancelEmptiesPath()
         title = modal->windowTitle();
         static_cast<QDialog *>(modal)->reject();
     } });
-    QTest::ignoreMessage(QtDebugMsg, "void FilePathEdit::valueChanged(int value)");
     QTest::mouseClick(edit->button(), Qt::LeftButton);
 
     QCOMPARE(answer.seen().size(), 1);
     QCOMPARE(title, QString("Select any file..."));
-    QCOMPARE(edit->lineEdit()->text(), QString());
-    QCOMPARE(edited.count(), 1);
-    QCOMPARE(edited.at(0).at(0).toString(), QString("Path"));
-    QCOMPARE(edited.at(0).at(1).toString(), QString());
+    QCOMPARE(edit->lineEdit()->text(), QString("/pictures/logo.png"));
+    QCOMPARE(edited.count(), 0);
 }
 
 void tst_ValueEditors::filePathEdit_pickedFileAndTypingAreSent()
