@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QSpinBox>
 
@@ -74,9 +75,18 @@ void ScreenSettings::refresh()
 {
     if (!m_screen)
         return;
-    // The boxes stay connected: a value that differs from what a box showed resizes the canvas.
-    m_widthBox->setValue(m_screen->width());
-    m_heightBox->setValue(m_screen->height());
+    // Showing the canvas's size is no edit of it; only a size beyond the boxes' range is
+    // brought into it, as a box does with what it shows.
+    {
+        const QSignalBlocker widthBlocker(m_widthBox);
+        const QSignalBlocker heightBlocker(m_heightBox);
+        m_widthBox->setValue(m_screen->width());
+        m_heightBox->setValue(m_screen->height());
+    }
+    if (m_widthBox->value() != m_screen->width())
+        m_screen->setWidgth(m_widthBox->value());
+    if (m_heightBox->value() != m_screen->height())
+        m_screen->setHeight(m_heightBox->value());
     m_colorEdit->setValue(QString::fromLatin1(colorKey), m_screen->backgroundColor());
 }
 

@@ -57,8 +57,8 @@ private slots:
     void atStart_showsCanvasValues();
     void row_labelsBoxesAndColourInOrder();
     void bindingWritesNothingBack();
-    void openingDocument_editedFlag_data();
-    void openingDocument_editedFlag();
+    void openingDocument_leavesLayoutUnedited_data();
+    void openingDocument_leavesLayoutUnedited();
     void openingNarrowDocument_data();
     void openingNarrowDocument();
     void typedSizeResizesCanvasAtOnce();
@@ -124,21 +124,20 @@ void tst_ScreenSettings::bindingWritesNothingBack()
     QVERIFY(!screen.isEdited());
 }
 
-void tst_ScreenSettings::openingDocument_editedFlag_data()
+void tst_ScreenSettings::openingDocument_leavesLayoutUnedited_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<bool>("edited");
-    QTest::newRow("1024 x 256 after 800 x 400") << 1024 << 256 << true;
-    QTest::newRow("only the height differs") << 800 << 256 << true;
-    QTest::newRow("same size") << 800 << 400 << false;
+    QTest::newRow("1024 x 256 after 800 x 400") << 1024 << 256;
+    QTest::newRow("only the height differs") << 800 << 256;
+    QTest::newRow("same size") << 800 << 400;
+    QTest::newRow("smallest and largest") << 10 << 10000;
 }
 
-void tst_ScreenSettings::openingDocument_editedFlag()
+void tst_ScreenSettings::openingDocument_leavesLayoutUnedited()
 {
     QFETCH(int, width);
     QFETCH(int, height);
-    QFETCH(bool, edited);
 
     Fixture f;
     f.open(document(width, height));
@@ -146,7 +145,8 @@ void tst_ScreenSettings::openingDocument_editedFlag()
     QCOMPARE(f.settings.widthBox()->value(), width);
     QCOMPARE(f.settings.heightBox()->value(), height);
     QCOMPARE(f.screen.size(), QSize(width, height));
-    QCOMPARE(f.screen.isEdited(), edited);
+    // Showing the opened size is no edit of it.
+    QVERIFY(!f.screen.isEdited());
 }
 
 void tst_ScreenSettings::openingNarrowDocument_data()
@@ -166,11 +166,10 @@ void tst_ScreenSettings::openingNarrowDocument()
 
     f.open(document(5, 400));
 
-    // Reading limits the width already; the panel only shows it. The box's change marks
-    // the layout as any other size change that the panel shows.
+    // Reading limits the width already; the panel only shows it, which is no edit.
     QCOMPARE(f.settings.widthBox()->value(), 10);
     QCOMPARE(f.screen.width(), 10);
-    QCOMPARE(f.screen.isEdited(), boxBefore != 10);
+    QVERIFY(!f.screen.isEdited());
 }
 
 void tst_ScreenSettings::typedSizeResizesCanvasAtOnce()
