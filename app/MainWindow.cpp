@@ -246,6 +246,7 @@ void MainWindow::saveFile(QString filePath)
 bool MainWindow::writeLayout(const QString &path)
 {
     bool written = false;
+    m_screen->commitEditing();
     if (!path.isEmpty()) {
         // The text goes to a new file that replaces the old one only once it is complete,
         // so a failed save leaves the previous file as it was.
@@ -258,7 +259,9 @@ bool MainWindow::writeLayout(const QString &path)
             const QByteArray text = QJsonDocument(m_screen->toJson()).toJson();
             // commit() alone misses a short final write: check the write and the flush first.
             written = file.write(text) == text.size() && file.flush() && file.commit();
-            if (!written) {
+            if (written) {
+                m_screen->markSaved();
+            } else {
                 const QString reason = file.errorString();
                 file.cancelWriting();
                 showError(tr("Error"),
@@ -294,35 +297,21 @@ void MainWindow::saveAsActionTriggered()
 
 void MainWindow::openActionTriggered()
 {
-    // A layout saved without its suffix can still be opened.
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Select lay file"), QString(), tr("Lay file (*.lay);;All files (*)"));
-    if (!path.isEmpty())
-        openFile(path);
+    // Asked before the file dialog, as New asks before it replaces the layout.
+    if (mayDiscardLayout(QMessageBox::Yes)) {
+        // A layout saved without its suffix can still be opened.
+        const QString path = QFileDialog::getOpenFileName(
+            this, tr("Select lay file"), QString(), tr("Lay file (*.lay);;All files (*)"));
+        if (!path.isEmpty())
+            openFile(path);
+    }
     qCDebug(lcDesigner) << "openActionTriggered";
 }
 
 void MainWindow::newFileActionTriggered()
 {
-    if (m_screen->isEdited()) {
-        const QMessageBox::StandardButton answer
-            = QMessageBox::warning(this, tr("Layout edited"), tr("Save layout file?"),
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        switch (answer) {
-        case QMessageBox::Yes:
-            // The edited layout stays unless it was written.
-            if (saveWithPrompt())
-                openFile(QLatin1String(emptyLayoutPath));
-            return;
-        case QMessageBox::No:
-            openFile(QLatin1String(emptyLayoutPath));
-            return;
-        case QMessageBox::Cancel:
-            return;
-        default:
-            break;
-        }
-    }
+    if (!mayDiscardLayout(QMessageBox::Yes))
+        return;
     openFile(QLatin1String(emptyLayoutPath));
     qCDebug(lcDesigner) << "newFileActionTriggered";
 }
@@ -392,26 +381,30 @@ bool MainWindow::writeInBackground(
     return reason.isEmpty();
 }
 
-bool MainWindow::mayLeave()
+bool MainWindow::mayDiscardLayout(QMessageBox::StandardButton saveButton)
 {
+    // A text typed in place counts like every other edit.
+    m_screen->commitEditing();
     if (!m_screen->isEdited())
         return true;
     const QMessageBox::StandardButton answer = QMessageBox::warning(this, tr("Layout edited"),
-        tr("Save layout file?"), QMessageBox::Save | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Save)
+        tr("Save layout file?"), saveButton | QMessageBox::No | QMessageBox::Cancel, saveButton);
+    // The edited layout stays unless it was written; Cancel, Escape and the closed box
+    // change nothing.
+    if (answer == saveButton)
         return saveWithPrompt();
     return answer == QMessageBox::No;
 }
 
 void MainWindow::exitActionTriggered()
 {
-    if (mayLeave())
+    if (mayDiscardLayout(QMessageBox::Save))
         QCoreApplication::quit();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (mayLeave())
+    if (mayDiscardLayout(QMessageBox::Save))
         event->accept();
     else
         event->ignore();

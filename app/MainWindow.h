@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QStringList>
 
 class QAction;
@@ -67,8 +68,9 @@ private:
     // the file was written.
     bool saveWithPrompt();
     QString askForLayoutSavePath();
-    // Offers to save an edited layout before the program ends; false keeps it running.
-    bool mayLeave();
+    // Offers to save an edited layout before it is replaced or the program ends, with the
+    // button saveButton (Save or Yes) beside No and Cancel; false keeps the layout.
+    bool mayDiscardLayout(QMessageBox::StandardButton saveButton);
     // A failure box: the title and text say what went wrong, the informative text says which
     // file and what was being done ("Opening /home/op/game.lay failed.").
     void showError(const QString &title, const QString &text, const QString &action);

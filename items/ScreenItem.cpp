@@ -342,6 +342,7 @@ void ScreenItem::duplicateSlot()
     Screen *screen = getScreen();
     if (!screen)
         return;
+    screen->commitEditing();
     QList<ScreenItem *> copies;
     // The copies go on top of the list while it is walked; walking the items as they were
     // keeps them out, and they are never in the old selection anyway.

@@ -130,6 +130,14 @@ void Screen::fromJson(const QJsonObject &document)
     LayoutDocument::read(*this, document);
 }
 
+void Screen::commitEditing()
+{
+    for (ScreenItem *item : qAsConst(m_allItems)) {
+        if (item->content())
+            item->content()->finishEditing();
+    }
+}
+
 void Screen::restack()
 {
     for (ScreenItem *item : qAsConst(m_allItems))
@@ -203,6 +211,7 @@ void Screen::goOutRenderMode()
 
 void Screen::copyShortcutActivated()
 {
+    commitEditing();
     const QJsonArray records = selectedItemsJson();
     if (records.isEmpty())
         return;

@@ -31,6 +31,11 @@ public:
 
     bool isEdited() const { return m_edited; }
     void setEdited() { m_edited = true; }
+    // The layout was written: the file holds what the canvas shows.
+    void markSaved() { m_edited = false; }
+    // Commits a text that is being edited in place, so what is saved or copied is what the
+    // user sees.
+    void commitEditing();
     QColor backgroundColor() const { return m_backgroundColor; }
     bool isInRenderMode() const { return m_renderMode; }
     void restack();

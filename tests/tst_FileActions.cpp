@@ -1,3 +1,4 @@
+#include "MenuAnswer.h"
 #include "TestSupport.h"
 
 #include "app/MainWindow.h"
@@ -5,11 +6,14 @@
 #include "screen/Screen.h"
 #include "screen/ScreenSettings.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -56,6 +60,19 @@ QStringList itemNames(const Screen &canvas)
     return names;
 }
 
+// The plain text of the first text item among the records.
+QString plainTextOf(const QJsonArray &records)
+{
+    for (const QJsonValue &record : records) {
+        if (record.toObject().value("Type").toString() == "Text") {
+            QTextDocument document;
+            document.setHtml(record.toObject().value("Text").toString());
+            return document.toPlainText();
+        }
+    }
+    return QString();
+}
+
 // The error that opening the path for writing gives, as the user reads it.
 QString writeErrorOf(const QString &path)
 {
@@ -77,6 +94,20 @@ struct Fixture : ShownMainWindow
 
     QString path(const QString &name) const { return dir.filePath(name); }
 
+    // Clicks the canvas where the user sees the point, on whatever widget lies there.
+    void click(QPoint point, Qt::MouseButton button = Qt::LeftButton,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool twice = false)
+    {
+        QWidget *target = screen->childAt(point);
+        if (!target)
+            target = screen;
+        const QPoint local = target->mapFrom(screen, point);
+        if (twice)
+            QTest::mouseDClick(target, button, modifiers, local);
+        else
+            QTest::mouseClick(target, button, modifiers, local);
+    }
+
     // Writes a layout of two shapes and opens it, as Ctrl+O does.
     QString openTwoShapes(const QString &name = "first.lay")
     {
@@ -96,10 +127,11 @@ private slots:
     void saveAsksForPathOnceThenWritesSilently();
     void saveAsAlwaysAsksAndMovesToTheNewFile();
     void newGivesEmptyLayoutAndSaveAsksAgain();
-    void newWithEditedLayoutAsks_data();
-    void newWithEditedLayoutAsks();
+    void replacingEditedLayoutAsks_data();
+    void replacingEditedLayoutAsks();
+    void textTypedInPlaceIsWhatActionsTake_data();
+    void textTypedInPlaceIsWhatActionsTake();
     void openThenCancelKeepsFirstFile();
-    void openReplacesEditedLayoutWithoutAsking();
     void unwritablePathShowsErrorAndKeepsPath_data();
     void unwritablePathShowsErrorAndKeepsPath();
     void failedWriteKeepsPreviousFile_data();
@@ -127,8 +159,8 @@ void tst_FileActions::saveAsksForPathOnceThenWritesSilently()
     QCOMPARE(readFile(path), documentText(*f.screen));
     QCOMPARE(entriesOf(f.dir.path()), QStringList { "scoreboard" });
     QCOMPARE(f.window.filePath(), path);
-    // Saving leaves the edited flag alone.
-    QVERIFY(f.screen->isEdited());
+    // The file now holds what the canvas shows.
+    QVERIFY(!f.screen->isEdited());
 
     f.screen->newItem("Text");
     {
@@ -156,6 +188,7 @@ void tst_FileActions::saveAsAlwaysAsksAndMovesToTheNewFile()
     }
     QCOMPARE(entriesOf(f.dir.path()), QStringList { "first.lay" });
     QCOMPARE(f.window.filePath(), first);
+    QVERIFY(f.screen->isEdited());
 
     const QString second = f.path("second.lay");
     {
@@ -167,6 +200,7 @@ void tst_FileActions::saveAsAlwaysAsksAndMovesToTheNewFile()
     QCOMPARE(readFile(second), documentText(*f.screen));
     QCOMPARE(readFile(first), firstBytes);
     QCOMPARE(f.window.filePath(), second);
+    QVERIFY(!f.screen->isEdited());
 }
 
 void tst_FileActions::newGivesEmptyLayoutAndSaveAsksAgain()
@@ -201,79 +235,171 @@ void tst_FileActions::newGivesEmptyLayoutAndSaveAsksAgain()
     QCOMPARE(f.screen->allItems().size(), 1);
 }
 
-void tst_FileActions::newWithEditedLayoutAsks_data()
+void tst_FileActions::replacingEditedLayoutAsks_data()
 {
+    QTest::addColumn<int>("key"); // Ctrl+N or Ctrl+O
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<QStringList>("dialogs");
     QTest::addColumn<bool>("written");
     QTest::addColumn<bool>("replaced");
-    const QString prompt = "Layout edited";
-    const QString save = "Input lay file path";
-    QTest::newRow("Yes, saved") << "Yes, saved" << QStringList { prompt, save } << true << true;
-    // The edited layout stays whenever it was not written.
-    QTest::newRow("Yes, dialog cancelled")
-        << "Yes, cancelled" << QStringList { prompt, save } << false << false;
-    QTest::newRow("Yes, save fails")
-        << "Yes, fails" << QStringList { prompt, save, "Error" } << false << false;
-    QTest::newRow("No") << "No" << QStringList { prompt } << false << true;
-    QTest::newRow("Cancel") << "Cancel" << QStringList { prompt } << false << false;
-    QTest::newRow("Escape") << "Escape" << QStringList { prompt } << false << false;
+    for (const Qt::Key key : { Qt::Key_N, Qt::Key_O }) {
+        const QString action = key == Qt::Key_N ? "New, " : "Open, ";
+        auto row = [&](const QString &answer) -> QTestData & {
+            return QTest::newRow(qPrintable(action + answer)) << int(key) << answer;
+        };
+        row("Yes, saved") << true << true;
+        // The edited layout stays whenever it was not written.
+        row("Yes, dialog cancelled") << false << false;
+        row("Yes, save fails") << false << false;
+        row("No") << false << true;
+        row("Cancel") << false << false;
+        row("Escape") << false << false;
+        row("box closed") << false << false;
+    }
+    QTest::newRow("Open, No, file dialog cancelled")
+        << int(Qt::Key_O) << "No, open cancelled" << false << false;
 }
 
-void tst_FileActions::newWithEditedLayoutAsks()
+void tst_FileActions::replacingEditedLayoutAsks()
 {
+    QFETCH(int, key);
     QFETCH(QString, answer);
-    QFETCH(QStringList, dialogs);
     QFETCH(bool, written);
     QFETCH(bool, replaced);
     Fixture f;
     QVERIFY(writeFile(f.path("file.txt"), "a file, not a folder\n"));
+    const QString other = f.path("wide.lay");
+    QVERIFY(writeFile(other, layoutText({ shapeRecord("Only", 5, 5) }, 1024, 256)));
     f.screen->newItem("Shape");
     f.screen->newItem("Text");
     const QByteArray edited = documentText(*f.screen);
     const QString target = f.path("saved.lay");
 
+    const QString prompt = "Layout edited";
+    const QString save = "Input lay file path";
+    const QString open = "Select lay file";
     QList<DialogScript::Answer> answers;
+    QStringList dialogs { prompt };
     if (answer.startsWith("Yes")) {
         answers << DialogScript::press(QMessageBox::Yes);
-        if (answer == "Yes, saved")
+        dialogs << save;
+        if (answer == "Yes, saved") {
             answers << DialogScript::fileName(target);
-        else if (answer == "Yes, cancelled")
+        } else if (answer == "Yes, dialog cancelled") {
             answers << DialogScript::reject();
-        else
+        } else {
             answers << DialogScript::fileName(f.path("file.txt/saved.lay"))
                     << DialogScript::press(QMessageBox::Ok);
-    } else if (answer == "No") {
+            dialogs << "Error";
+        }
+    } else if (answer.startsWith("No")) {
         answers << DialogScript::press(QMessageBox::No);
     } else if (answer == "Cancel") {
         answers << DialogScript::press(QMessageBox::Cancel);
-    } else {
+    } else if (answer == "Escape") {
         answers << DialogScript::key(Qt::Key_Escape);
+    } else {
+        answers << [](QWidget *box) { box->close(); };
+    }
+    // Open asks for the file only once the layout may go.
+    if (key == Qt::Key_O && (written || answer.startsWith("No"))) {
+        answers << (answer == "No, open cancelled" ? DialogScript::reject()
+                                                   : DialogScript::fileName(other));
+        dialogs << open;
     }
     DialogScript script(answers, &f.window);
-    f.press(Qt::Key_N);
+    f.press(Qt::Key(key));
 
     QCOMPARE(script.titles(), dialogs);
-    const DialogScript::Seen &prompt = script.seen().at(0);
-    QCOMPARE(prompt.text, QString("Save layout file?"));
-    QCOMPARE(prompt.icon, QMessageBox::Warning);
-    QStringList buttons = prompt.buttons;
+    const DialogScript::Seen &question = script.seen().at(0);
+    QCOMPARE(question.text, QString("Save layout file?"));
+    QCOMPARE(question.icon, QMessageBox::Warning);
+    QStringList buttons = question.buttons;
     buttons.sort();
     QCOMPARE(buttons, QStringList({ "Cancel", "No", "Yes" }));
-    QCOMPARE(prompt.defaultButton, QString("Yes"));
-    QVERIFY(prompt.parentIsWindow);
+    QCOMPARE(question.defaultButton, QString("Yes"));
+    QVERIFY(question.parentIsWindow);
 
     QCOMPARE(readFile(target), written ? edited : QByteArray());
     QCOMPARE(readFile(f.path("file.txt")), QByteArray("a file, not a folder\n"));
-    if (replaced) {
+    if (!replaced) {
+        QCOMPARE(documentText(*f.screen), edited);
+        QCOMPARE(f.window.filePath(), written ? target : QString());
+        QCOMPARE(f.screen->isEdited(), !written);
+    } else if (key == Qt::Key_N) {
         QVERIFY(f.screen->allItems().isEmpty());
         QCOMPARE(f.window.filePath(), emptyLayout);
         QVERIFY(!f.screen->isEdited());
     } else {
-        QCOMPARE(documentText(*f.screen), edited);
-        QCOMPARE(f.window.filePath(), QString());
-        QVERIFY(f.screen->isEdited());
+        QCOMPARE(itemNames(*f.screen), QStringList { "Only" });
+        QCOMPARE(f.screen->size(), QSize(1024, 256));
+        QCOMPARE(f.screen->backgroundColor(), QColor("#102030"));
+        QCOMPARE(f.window.screenSettings()->widthBox()->value(), 1024);
+        QCOMPARE(f.window.screenSettings()->heightBox()->value(), 256);
+        QCOMPARE(f.window.filePath(), other);
+        QVERIFY(!f.screen->isEdited());
     }
+}
+
+void tst_FileActions::textTypedInPlaceIsWhatActionsTake_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *action :
+        { "Save", "Save As", "New, Yes", "Open, Yes", "Copy", "Cut", "Duplicate" })
+        QTest::newRow(action) << QString(action);
+}
+
+void tst_FileActions::textTypedInPlaceIsWhatActionsTake()
+{
+    QFETCH(QString, action);
+    Fixture f;
+    const QString first = f.openTwoShapes();
+    f.screen->newItem("Text");
+    ScreenItem *text = f.screen->allItems().last();
+    text->move(300, 100);
+    const QPoint onText(350, 125);
+    const QPoint onRight(230, 25); // the shape "Right"
+
+    // Typing into the text, still being edited when the action comes.
+    f.click(onText, Qt::LeftButton, Qt::NoModifier, true);
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->parent() == text);
+    QTest::keyClicks(QApplication::focusWidget(), " Hello");
+    const QString typed = "Text Hello";
+
+    QJsonArray records;
+    if (action == "Save") {
+        f.press(Qt::Key_S);
+        records = savedItems(first);
+    } else if (action == "Save As") {
+        DialogScript dialogs({ DialogScript::fileName(f.path("second.lay")) }, &f.window);
+        f.press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        records = savedItems(f.path("second.lay"));
+    } else if (action.endsWith("Yes")) {
+        // Saved to the current file before the layout is replaced.
+        DialogScript dialogs(
+            { DialogScript::press(QMessageBox::Yes), DialogScript::reject() }, &f.window);
+        f.press(action.startsWith("New") ? Qt::Key_N : Qt::Key_O);
+        QCOMPARE(dialogs.titles().value(0), QString("Layout edited"));
+        records = savedItems(first);
+    } else {
+        // A second frame joins the selection; the text keeps its editor open.
+        f.click(onRight, Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(f.screen->selectedItems().size(), 2);
+        if (action == "Duplicate") {
+            MenuAnswer answer(2);
+            f.click(onRight, Qt::RightButton);
+            QVERIFY(answer.seen);
+            QCOMPARE(f.screen->allItems().size(), 5);
+            for (ScreenItem *copy : f.screen->allItems().mid(3))
+                records.append(copy->toJson());
+        } else {
+            f.press(action == "Copy" ? Qt::Key_C : Qt::Key_X);
+            const QMimeData *data = QApplication::clipboard()->mimeData();
+            QVERIFY(data);
+            records = QJsonDocument::fromJson(data->data("Screen/ItemsJson")).array();
+            QCOMPARE(records.size(), 2);
+        }
+    }
+    QCOMPARE(plainTextOf(records), typed);
 }
 
 void tst_FileActions::openThenCancelKeepsFirstFile()
@@ -311,26 +437,6 @@ void tst_FileActions::openThenCancelKeepsFirstFile()
     QCOMPARE(saved.size(), 2);
     QCOMPARE(saved.at(0).toObject().value("X").toInt(), 300);
     QCOMPARE(entriesOf(f.dir.path()), QStringList { "first.lay" });
-}
-
-void tst_FileActions::openReplacesEditedLayoutWithoutAsking()
-{
-    Fixture f;
-    const QString path = f.path("wide.lay");
-    QVERIFY(writeFile(path, layoutText({ shapeRecord("Only", 5, 5) }, 1024, 256)));
-    for (int i = 0; i < 3; ++i)
-        f.screen->newItem("Text");
-    QVERIFY(f.screen->isEdited());
-
-    DialogScript dialogs({ DialogScript::fileName(path) }, &f.window);
-    f.press(Qt::Key_O);
-    QCOMPARE(dialogs.titles(), QStringList { "Select lay file" });
-    QCOMPARE(itemNames(*f.screen), QStringList { "Only" });
-    QCOMPARE(f.screen->size(), QSize(1024, 256));
-    QCOMPARE(f.screen->backgroundColor(), QColor("#102030"));
-    // The screen settings show the opened layout.
-    QCOMPARE(f.window.screenSettings()->widthBox()->value(), 1024);
-    QCOMPARE(f.window.screenSettings()->heightBox()->value(), 256);
 }
 
 void tst_FileActions::unwritablePathShowsErrorAndKeepsPath_data()

@@ -484,9 +484,9 @@ void tst_MainWindow::exitAfterEditsAsksToSave()
     if (written)
         QCOMPARE(saved.readAll(), edited);
     QCOMPARE(filesUnder(m_workDir.path()), before);
-    // Whoever stays keeps the layout as it was.
+    // Whoever stays keeps the layout as it was; only a written file clears the mark.
     QCOMPARE(QJsonDocument(window.screen()->toJson()).toJson(), edited);
-    QVERIFY(window.screen()->isEdited());
+    QCOMPARE(window.screen()->isEdited(), !written);
 }
 
 void tst_MainWindow::closeBoxAsksLikeExit_data()
