@@ -358,6 +358,9 @@ void ScreenItem::duplicateSlot()
         item->deselect();
     }
     screen->m_selectedItems = copies;
+    // The panel follows the selection: the one copy, or nothing for several.
+    if (!copies.isEmpty())
+        screen->setActiveItem(copies.size() == 1 ? copies.first() : nullptr);
 }
 
 void ScreenItem::deleteSlot()

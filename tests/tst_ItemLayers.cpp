@@ -152,6 +152,8 @@ void tst_ItemLayers::duplicateCopiesSelectionOnTop()
     ScreenItem *c = item(2);
     QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QTest::mouseClick(c, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
+    qRegisterMetaType<ScreenItem *>();
+    QSignalSpy shown(m_screen, &Screen::showSettingsFor);
 
     rightClick(a, Duplicate);
     QCOMPARE(names(m_screen->allItems()),
@@ -160,11 +162,16 @@ void tst_ItemLayers::duplicateCopiesSelectionOnTop()
     QVERIFY(item(3)->isSelected() && item(4)->isSelected());
     QVERIFY(!a->isSelected() && !c->isSelected());
     QCOMPARE(widgetStacking(*m_screen), m_screen->allItems());
+    // The panel follows the selection: two copies, no single item to show.
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last().at(0).value<ScreenItem *>(), nullptr);
 
-    // A copy of a copy keeps adding to the name.
+    // A copy of a copy keeps adding to the name; the panel shows the one copy, which lies
+    // over its source.
     QTest::mouseClick(item(3), Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
     rightClick(item(4), Duplicate);
     QCOMPARE(names(m_screen->allItems().mid(5)), QStringList { "Text 2 duplicate duplicate" });
+    QCOMPARE(shown.last().at(0).value<ScreenItem *>(), item(5));
 }
 
 void tst_ItemLayers::rightClickNamesItemButActsOnSelection()
