@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/ApplicationStyle.h"
 #include "app/CanvasPicture.h"
 #include "app/UpdateMagaer.h"
 #include "items/ItemTypesDragBar.h"
@@ -59,12 +60,7 @@ QStringList MainWindow::availableFontFamilies()
 
 void MainWindow::loadStyleSheet()
 {
-    QFile file(QStringLiteral(":/assets/style/style.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    // The byte array is NUL-terminated, so the text ends at the first NUL byte of the file.
-    qApp->setStyleSheet(QString::fromUtf8(bytes.constData()));
+    ApplicationStyle::install();
 }
 
 void MainWindow::loadFonts()
