@@ -1,0 +1,70 @@
+#include "app/LayoutFields.h"
+
+#include "content/CustomTextEditor.h"
+#include "content/TextOutput.h"
+#include "items/ScreenItem.h"
+#include "screen/Screen.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+const char *const noField = "Text";
+const char *const fieldKey = "Text Type";
+}
+
+LayoutFields::LayoutFields(Screen *screen)
+{
+    QStringList choices;
+    for (ScreenItem *item : screen->allItems()) {
+        auto *text = qobject_cast<TextOutput *>(item->content());
+        if (!text)
+            continue;
+        if (choices.isEmpty())
+            choices = text->getEnumsFor(QString::fromLatin1(fieldKey));
+        const QString field = item->getValue(QString::fromLatin1(fieldKey)).toString();
+        if (!field.isEmpty() && field != QLatin1String(noField))
+            m_items[field].append(item);
+    }
+    // In the order of the choices, as the settings panel lists them; a field that is not
+    // among them (a record written elsewhere) comes after those.
+    for (const QString &choice : qAsConst(choices)) {
+        if (m_items.contains(choice))
+            m_order.append(choice);
+    }
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (!m_order.contains(it.key()))
+            m_order.append(it.key());
+    }
+}
+
+QStringList LayoutFields::names() const
+{
+    return m_order;
+}
+
+bool LayoutFields::fill(const QString &field, const QString &value)
+{
+    if (!m_items.contains(field))
+        return false;
+    const auto last = m_lastValues.constFind(field);
+    if (last != m_lastValues.cend() && *last == value)
+        return true;
+    m_lastValues.insert(field, value);
+    for (ScreenItem *item : qAsConst(m_items[field]))
+        item->setValue(QStringLiteral("Text"), typedOver(item, value));
+    return true;
+}
+
+QString LayoutFields::typedOver(ScreenItem *item, const QString &value)
+{
+    // What the in-place editor does when all of its text is selected and the value typed:
+    // the text takes the format of the selection's last character, the paragraph keeps its
+    // own. The item then takes the result as its text, as it does when editing ends.
+    auto *text = static_cast<TextOutput *>(item->content());
+    QTextDocument *document = text->editor()->document();
+    QTextCursor cursor(document);
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(value);
+    return document->toHtml();
+}

@@ -1,0 +1,340 @@
+#include "app/LayoutRenderer.h"
+
+#include "app/CanvasPicture.h"
+#include "app/LayoutFields.h"
+#include "items/ScreenItem.h"
+#include "screen/Screen.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+#include <istream>
+#include <string>
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("LayoutRenderer", text);
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// A JSON text's root object; empty, with the reason, when the text is no JSON object.
+QJsonObject parseObject(const QByteArray &text, QString *problem)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        *problem
+            = tr("not valid JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset);
+        return {};
+    }
+    if (!document.isObject()) {
+        *problem = tr("not a JSON object");
+        return {};
+    }
+    problem->clear();
+    return document.object();
+}
+}
+
+LayoutRenderer::LayoutRenderer(std::istream &input, FILE *output, FILE *errors)
+    : m_input(input), m_output(output), m_errors(errors)
+{
+    m_screen = new Screen;
+    m_container.setScreen(m_screen);
+    // The canvas lives in the same scroll area as in the designer, which gives the items'
+    // widgets their transparent backgrounds; the window itself never appears.
+    m_container.setAttribute(Qt::WA_DontShowOnScreen);
+    m_container.show();
+}
+
+LayoutRenderer::~LayoutRenderer() = default;
+
+int LayoutRenderer::run(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        tr("Renders a layout of LED Layout Designer as its Export does, with the texts that "
+           "stand for scoreboard fields filled with values.\n\n"
+           "  %1 LAYOUT.lay OUT.png|OUT.jpg|OUT.bmp   writes one picture\n"
+           "  %1 --stream LAYOUT.lay                  one frame per line of values on "
+           "standard input\n"
+           "  %1 --list-fields LAYOUT.lay             the fields the layout uses\n\n"
+           "Exit status: 0 done, 2 bad command line, 3 layout unreadable, 4 unknown field or "
+           "bad value, 5 output not written.")
+            .arg(QCoreApplication::applicationName()));
+    const QCommandLineOption setOption(QStringLiteral("set"),
+        tr("Fills the field with the value; may be repeated (after --values)."), tr("FIELD=VALUE"));
+    const QCommandLineOption valuesOption(QStringLiteral("values"),
+        tr("Fills the fields from a JSON object of field names to texts or numbers."),
+        tr("FILE.json"));
+    const QCommandLineOption streamOption(QStringLiteral("stream"),
+        tr("Reads one JSON object of field values per line from standard input and writes "
+           "one frame per line to standard output: raw 24-bit RGB, width x height x 3 "
+           "bytes, rows top to bottom. Fields not named keep their last value; a bad line "
+           "is reported and skipped."));
+    const QCommandLineOption formatOption(QStringLiteral("format"),
+        tr("Frame format of --stream: raw (the default) or png."), tr("raw|png"),
+        QStringLiteral("raw"));
+    const QCommandLineOption listOption(
+        QStringLiteral("list-fields"), tr("Prints the fields the layout uses, with their items."));
+    parser.addOptions({ setOption, valuesOption, streamOption, formatOption, listOption });
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("layout"), tr("The layout file (.lay)."));
+    parser.addPositionalArgument(QStringLiteral("picture"),
+        tr("The picture to write; its suffix names the format."), QStringLiteral("[picture]"));
+
+    if (!parser.parse(arguments)) {
+        fail(parser.errorText());
+        return UsageError;
+    }
+    if (parser.isSet(helpOption)) {
+        fputs(parser.helpText().toLocal8Bit().constData(), m_output);
+        return Success;
+    }
+    if (parser.isSet(versionOption)) {
+        fprintf(m_output, "%s %s\n", qPrintable(QCoreApplication::applicationName()),
+            qPrintable(QCoreApplication::applicationVersion()));
+        return Success;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    const bool stream = parser.isSet(streamOption);
+    const bool list = parser.isSet(listOption);
+    const QString format = parser.value(formatOption);
+    const int wanted = stream || list ? 1 : 2;
+    if (stream && list) {
+        fail(tr("--stream and --list-fields exclude each other"));
+        return UsageError;
+    }
+    if (positional.isEmpty()) {
+        fail(tr("no layout given (see --help)"));
+        return UsageError;
+    }
+    if (positional.size() < wanted) {
+        fail(tr("no picture to write given (see --help)"));
+        return UsageError;
+    }
+    if (positional.size() > wanted) {
+        fail(tr("unexpected argument %1 (see --help)").arg(quoted(positional.at(wanted))));
+        return UsageError;
+    }
+    if (format != QLatin1String("raw") && format != QLatin1String("png")) {
+        fail(tr("unknown frame format %1: use raw or png").arg(quoted(format)));
+        return UsageError;
+    }
+    if (parser.isSet(formatOption) && !stream) {
+        fail(tr("--format applies only to --stream; a picture's suffix names its format"));
+        return UsageError;
+    }
+
+    if (!loadLayout(positional.first()))
+        return LayoutError;
+    if (list) {
+        listFields();
+        return Success;
+    }
+
+    Values values;
+    if (parser.isSet(valuesOption) && !valuesFromFile(parser.value(valuesOption), &values))
+        return ValueError;
+    if (!valuesFromSettings(parser.values(setOption), &values))
+        return ValueError;
+    fill(values);
+
+    if (stream)
+        return renderStream(format == QLatin1String("png"));
+    return renderOnce(positional.at(1));
+}
+
+bool LayoutRenderer::loadLayout(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("cannot read the layout %1: %2").arg(native(path), file.errorString()));
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(tr("cannot read the layout %1: %2").arg(native(path), file.errorString()));
+    QString problem;
+    const QJsonObject document = parseObject(text, &problem);
+    if (!problem.isEmpty())
+        return fail(tr("the layout %1 is %2").arg(native(path), problem));
+    m_screen->fromJson(document);
+    m_fields = std::make_unique<LayoutFields>(m_screen);
+    return true;
+}
+
+void LayoutRenderer::listFields()
+{
+    for (const QString &field : m_fields->names()) {
+        QStringList names;
+        for (ScreenItem *item : m_fields->itemsOf(field))
+            names << item->getMyName();
+        const QString line = field + QLatin1String(": ") + names.join(QLatin1String(", "));
+        fprintf(m_output, "%s\n", line.toUtf8().constData());
+    }
+}
+
+bool LayoutRenderer::checkField(const QString &field, const QString &where)
+{
+    if (m_fields->contains(field))
+        return true;
+    const QStringList known = m_fields->names();
+    return fail(known.isEmpty()
+            ? tr("%1: unknown field %2; the layout has no fields").arg(where, quoted(field))
+            : tr("%1: unknown field %2; the layout has: %3")
+                  .arg(where, quoted(field), known.join(QLatin1String(", "))));
+}
+
+bool LayoutRenderer::valuesFromObject(
+    const QJsonObject &object, const QString &where, Values *values)
+{
+    Values found;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (!checkField(it.key(), where))
+            return false;
+        const QJsonValue value = it.value();
+        if (value.isString()) {
+            found.append({ it.key(), value.toString() });
+        } else if (value.isDouble()) {
+            found.append({ it.key(), QString::number(value.toDouble(), 'g', 15) });
+        } else {
+            return fail(
+                tr("%1: the value of %2 is not a string or a number").arg(where, quoted(it.key())));
+        }
+    }
+    *values << found;
+    return true;
+}
+
+bool LayoutRenderer::valuesFromFile(const QString &path, Values *values)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("cannot read the values %1: %2").arg(native(path), file.errorString()));
+    QString problem;
+    const QJsonObject object = parseObject(file.readAll(), &problem);
+    if (!problem.isEmpty())
+        return fail(tr("the values %1 are %2").arg(native(path), problem));
+    return valuesFromObject(object, tr("--values %1").arg(native(path)), values);
+}
+
+bool LayoutRenderer::valuesFromSettings(const QStringList &settings, Values *values)
+{
+    for (const QString &setting : settings) {
+        const int equals = setting.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            return fail(tr("--set %1: expected FIELD=VALUE").arg(quoted(setting)));
+        const QString field = setting.left(equals);
+        if (!checkField(field, tr("--set")))
+            return false;
+        values->append({ field, setting.mid(equals + 1) });
+    }
+    return true;
+}
+
+void LayoutRenderer::fill(const Values &values)
+{
+    for (const auto &value : values)
+        m_fields->fill(value.first, value.second);
+}
+
+QImage LayoutRenderer::renderFrame()
+{
+    // What the designer has done by the time the user exports: the events that the loading
+    // and the new texts posted (layouts, deferred formatting) are handled.
+    QCoreApplication::sendPostedEvents();
+    return CanvasPicture::render(m_screen);
+}
+
+int LayoutRenderer::renderOnce(const QString &outputPath)
+{
+    QString problem;
+    const QByteArray format = CanvasPicture::formatFor(outputPath, &problem);
+    if (format.isEmpty()) {
+        fail(tr("cannot write %1: %2").arg(native(outputPath), problem));
+        return OutputError;
+    }
+    if (!CanvasPicture::write(renderFrame(), outputPath, format, &problem)) {
+        fail(tr("cannot write %1: %2").arg(native(outputPath), problem));
+        return OutputError;
+    }
+    return Success;
+}
+
+int LayoutRenderer::renderStream(bool png)
+{
+    std::string line;
+    for (int number = 1; std::getline(m_input, line); ++number) {
+        const QByteArray text = QByteArray::fromStdString(line).trimmed();
+        // Blank lines carry no values; they keep the frame count in step with nothing.
+        if (text.isEmpty())
+            continue;
+        const QString where = tr("line %1").arg(number);
+        QString problem;
+        const QJsonObject object = parseObject(text, &problem);
+        if (!problem.isEmpty()) {
+            fail(tr("%1: %2").arg(where, problem));
+            continue;
+        }
+        Values values;
+        if (!valuesFromObject(object, where, &values))
+            continue;
+        fill(values);
+        if (!writeFrame(renderFrame(), png))
+            return OutputError;
+    }
+    return Success;
+}
+
+bool LayoutRenderer::writeFrame(const QImage &frame, bool png)
+{
+    bool written = true;
+    if (png) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        written = writer.write(frame);
+        const QByteArray &bytes = buffer.data();
+        written = written
+            && fwrite(bytes.constData(), 1, size_t(bytes.size()), m_output) == size_t(bytes.size());
+    } else {
+        const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
+        const size_t rowBytes = size_t(rgb.width()) * 3;
+        for (int y = 0; written && y < rgb.height(); ++y)
+            written = fwrite(rgb.constScanLine(y), 1, rowBytes, m_output) == rowBytes;
+    }
+    written = written && fflush(m_output) == 0;
+    if (!written)
+        fail(tr("cannot write the frame to standard output"));
+    return written;
+}
+
+bool LayoutRenderer::fail(const QString &message)
+{
+    // One line, whatever the reason's text holds.
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    fprintf(m_errors, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+        line.toLocal8Bit().constData());
+    fflush(m_errors);
+    return false;
+}

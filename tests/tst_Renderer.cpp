@@ -1,0 +1,409 @@
+#include "TestSupport.h"
+
+#include "content/CustomTextEditor.h"
+#include "content/TextOutput.h"
+#include "items/ScreenItem.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+using TestFiles::entriesOf;
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
+const QRect scoreRect(10, 150, 300, 100);
+const QRect clockRect(330, 150, 200, 60);
+const QRect secondScoreRect(330, 230, 120, 60);
+const QRect plainTextRect(460, 10, 160, 40);
+
+// What one run of the renderer gave.
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QList<QByteArray> errorLines;
+};
+
+// Runs the real program with neither a platform nor a display named, so that every run
+// also shows that it needs none.
+Run render(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable("RENDERER_BINARY"), arguments);
+    Run run;
+    if (!process.waitForStarted())
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    const QByteArray errors = process.readAllStandardError();
+    run.errorLines = errors.split('\n');
+    if (run.errorLines.last().isEmpty())
+        run.errorLines.removeLast();
+    return run;
+}
+
+QJsonObject text(const QString &field, const QString &html, const QRect &rect, const QString &font,
+    int size, int align, const QString &color, bool bold = false)
+{
+    return { { "Type", "Text" }, { "ScreenItemName", field + " item" }, { "Text", html },
+        { "Text Type", field }, { "X", rect.x() }, { "Y", rect.y() }, { "W", rect.width() },
+        { "H", rect.height() }, { "Font", font }, { "Size", QString::number(size) },
+        { "Auto Size", "true" }, { "Bold", bold ? "true" : "false" }, { "Italic", "false" },
+        { "Underlined", "false" }, { "Align_int", align }, { "Color", color } };
+}
+
+// A layout with every item type: two texts for the home score, one for the clock, one
+// without a field, a shape, a picture and an animation of one frame.
+QJsonObject everyItemType(const QString &folder)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(QColor("#3080c0"));
+    for (int x = 0; x < 40; ++x)
+        picture.setPixelColor(x, x * 30 / 40, Qt::yellow);
+    picture.save(folder + "/picture.png");
+    QProcess::execute(
+        "/usr/bin/convert", { "-size", "20x20", "xc:#40ff40", folder + "/movie.gif" });
+
+    const QJsonObject shape { { "Type", "Shape" }, { "ScreenItemName", "Ring" }, { "X", 5 },
+        { "Y", 5 }, { "W", 200 }, { "H", 100 }, { "Shape", "Ellipse" }, { "Color", "#00ff00" },
+        { "Fill", true }, { "Opacity", 60 }, { "Border", true }, { "Border Color", "#ffffff" },
+        { "Line Width", 3 }, { "Align", "Center" } };
+    const QJsonObject image { { "Type", "Image Viewer" }, { "ScreenItemName", "Logo" },
+        { "X", 220 }, { "Y", 10 }, { "W", 80 }, { "H", 60 }, { "Path", folder + "/picture.png" } };
+    const QJsonObject movie { { "Type", "Animation Viewer" }, { "ScreenItemName", "Flag" },
+        { "X", 320 }, { "Y", 10 }, { "W", 50 }, { "H", 50 }, { "Path", folder + "/movie.gif" } };
+    const QJsonArray items { shape, image, movie,
+        text("Home Score", "<p>0</p>", scoreRect, "DSEG7 Classic", 30, 33, "#ffff00", true),
+        text("Game Clock", "<p>12:00</p>", clockRect, "Arial", 20, 22, "#ff0800"),
+        text("Home Score", "<p>0</p>", secondScoreRect, "Play", 16, 11, "white"),
+        text("Text", "<p>Visitors</p>", plainTextRect, "Arial", 14, 22, "#80ff80") };
+    const QJsonObject parameters { { "Width", 640 }, { "Height", 320 },
+        { "Background Color", "#203040" } };
+    return { { "items", items }, { "parameters", parameters } };
+}
+
+bool writeJson(const QString &path, const QJsonObject &object)
+{
+    return writeFile(path, QJsonDocument(object).toJson());
+}
+
+QImage pixels(const QString &path)
+{
+    return QImage(path).convertToFormat(QImage::Format_RGB888);
+}
+
+QImage rawFrame(const QByteArray &bytes, int index, const QSize &size)
+{
+    const int frameBytes = size.width() * size.height() * 3;
+    QImage frame(size, QImage::Format_RGB888);
+    const char *data = bytes.constData() + qptrdiff(index) * frameBytes;
+    for (int y = 0; y < size.height(); ++y)
+        memcpy(frame.scanLine(y), data + y * size.width() * 3, size_t(size.width()) * 3);
+    return frame;
+}
+
+// The smallest rectangle holding every pixel in which the two pictures differ.
+QRect difference(const QImage &a, const QImage &b)
+{
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed;
+}
+}
+
+class tst_Renderer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pictureEqualsExport_data();
+    void pictureEqualsExport();
+    void setFillsLikeTypingOverTheText();
+    void streamGivesOneFramePerLine();
+    void streamOfPngFrames();
+    void listFieldsNamesTheItems();
+    void helpAndVersion();
+    void errorsWriteNothing_data();
+    void errorsWriteNothing();
+
+private:
+    // Opens the layout in the designer and exports it through the same call as its menu.
+    bool exportInDesigner(const QString &layout, const QString &picture);
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QScopedPointer<ShownMainWindow> m_designer;
+};
+
+void tst_Renderer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QFileInfo(qEnvironmentVariable("RENDERER_BINARY")).isExecutable());
+    QVERIFY(writeJson(path("every.lay"), everyItemType(m_dir.path())));
+    QVERIFY(QFileInfo::exists(path("movie.gif")));
+    m_designer.reset(new ShownMainWindow);
+}
+
+bool tst_Renderer::exportInDesigner(const QString &layout, const QString &picture)
+{
+    m_designer->window.openFile(layout);
+    return m_designer->window.exportPicture(picture);
+}
+
+void tst_Renderer::pictureEqualsExport_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("suffix");
+    const QString data = QStringLiteral(TEST_DATA_DIR);
+    QTest::newRow("every item type, png") << "every.lay"
+                                          << "png";
+    QTest::newRow("every item type, bmp") << "every.lay"
+                                          << "bmp";
+    QTest::newRow("every item type, jpg") << "every.lay"
+                                          << "jpg";
+    QTest::newRow("scoreboard fixture") << data + "/scoreboard.lay"
+                                        << "png";
+    for (const QString &name : QDir(data + "/hostile").entryList({ "*.lay" }, QDir::Files))
+        QTest::newRow(qPrintable("hostile " + name)) << data + "/hostile/" + name << "png";
+}
+
+void tst_Renderer::pictureEqualsExport()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, suffix);
+    if (QFileInfo(layout).isRelative())
+        layout = path(layout);
+    const QString exported = path("exported." + suffix);
+    const QString rendered = path("rendered." + suffix);
+    QVERIFY(exportInDesigner(layout, exported));
+
+    const Run run = render({ layout, rendered });
+    QCOMPARE(run.errorLines, QList<QByteArray>());
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.isEmpty());
+    // The same pixels through the same writer: the same bytes.
+    QCOMPARE(readFile(rendered), readFile(exported));
+    QVERIFY(!QImage(rendered).isNull());
+}
+
+void tst_Renderer::setFillsLikeTypingOverTheText()
+{
+    const Run plain = render({ path("every.lay"), path("plain.png") });
+    QCOMPARE(plain.status, 0);
+    const Run filled = render({ "--set", "Home Score=12", "--set", "Game Clock=04:31",
+        path("every.lay"), path("filled.png") });
+    QCOMPARE(filled.errorLines, QList<QByteArray>());
+    QCOMPARE(filled.status, 0);
+
+    // In the designer: double-click each tagged text, select all of it, type the value and
+    // click the canvas's background to end the editing.
+    Screen *screen = m_designer->screen;
+    m_designer->window.openFile(path("every.lay"));
+    const QList<QPair<QRect, QString>> typed
+        = { { scoreRect, "12" }, { clockRect, "04:31" }, { secondScoreRect, "12" } };
+    for (const auto &entry : typed) {
+        ScreenItem *item = qobject_cast<ScreenItem *>(screen->childAt(entry.first.center()));
+        QVERIFY(item);
+        auto *content = qobject_cast<TextOutput *>(item->content());
+        QVERIFY(content);
+        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseDClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(content->isEditing());
+        QTRY_COMPARE(QApplication::focusWidget(), content->editor());
+        QTest::keyClick(content->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(content->editor(), entry.second);
+        QTest::mouseClick(screen, Qt::LeftButton, Qt::NoModifier, QPoint(630, 310));
+        QVERIFY(!content->isEditing());
+        QCOMPARE(content->editor()->toPlainText(), entry.second);
+    }
+    QVERIFY(m_designer->window.exportPicture(path("typed.png")));
+    QCOMPARE(pixels(path("filled.png")), pixels(path("typed.png")));
+
+    // Only the tagged texts changed, and each of them did.
+    const QImage before = pixels(path("plain.png"));
+    const QImage after = pixels(path("filled.png"));
+    QImage outside = after;
+    for (const QRect &tagged : { scoreRect, clockRect, secondScoreRect }) {
+        QVERIFY(before.copy(tagged) != after.copy(tagged));
+        for (int y = tagged.top(); y <= tagged.bottom(); ++y)
+            memcpy(outside.scanLine(y) + tagged.left() * 3,
+                before.constScanLine(y) + tagged.left() * 3, size_t(tagged.width()) * 3);
+    }
+    QCOMPARE(outside, before);
+}
+
+void tst_Renderer::streamGivesOneFramePerLine()
+{
+    const QSize size(640, 320);
+    const QByteArray lines = "{\"Home Score\": 3}\n"
+                             "{\"Game Clock\": \"04:31\"}\n"
+                             "{\"Home Score\": \"7\"}\n";
+    const Run run = render({ "--stream", path("every.lay") }, lines);
+    QCOMPARE(run.errorLines, QList<QByteArray>());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out.size(), 3 * size.width() * size.height() * 3);
+
+    const QImage first = rawFrame(run.out, 0, size);
+    const QImage second = rawFrame(run.out, 1, size);
+    const QImage third = rawFrame(run.out, 2, size);
+    // The first frame is the picture with the same value; the clock changed only its item;
+    // the third keeps the clock and changes the scores back.
+    const Run once = render({ "--set", "Home Score=3", path("every.lay"), path("three.png") });
+    QCOMPARE(once.status, 0);
+    QCOMPARE(first, pixels(path("three.png")));
+    const QRect clockChange = difference(first, second);
+    QVERIFY(!clockChange.isEmpty());
+    QVERIFY(clockRect.contains(clockChange));
+    QCOMPARE(third.copy(clockRect), second.copy(clockRect));
+    QVERIFY(third.copy(scoreRect) != second.copy(scoreRect));
+    QVERIFY((scoreRect | secondScoreRect).contains(difference(second, third)));
+}
+
+void tst_Renderer::streamOfPngFrames()
+{
+    // Bad lines are reported with their number and skipped; the stream goes on.
+    const QByteArray lines = "{\"Home Score\": 1}\n"
+                             "{\"Home Score\": \n"
+                             "\n"
+                             "{\"Away\": 1}\n"
+                             "[\"Home Score\"]\n"
+                             "{\"Home Score\": null}\n"
+                             "{\"Game Clock\": 0.5}\n";
+    const Run run = render({ "--stream", "--format", "png", path("every.lay") }, lines);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.errorLines.size(), 4);
+    QVERIFY2(run.errorLines.at(0).startsWith("led-layout-render: line 2: not valid JSON ("),
+        run.errorLines.at(0));
+    QVERIFY(run.errorLines.at(1).startsWith("led-layout-render: line 4: unknown field \"Away\""));
+    QVERIFY(run.errorLines.at(1).endsWith("the layout has: Game Clock, Home Score"));
+    QVERIFY(run.errorLines.at(2).startsWith("led-layout-render: line 5: not a JSON object"));
+    QVERIFY(run.errorLines.at(3).startsWith("led-layout-render: line 6: the value of"));
+
+    // Two PNG pictures, one after the other.
+    const QByteArray end("IEND\xae\x42\x60\x82", 8);
+    const int firstEnd = run.out.indexOf(end) + end.size();
+    QVERIFY(firstEnd > end.size());
+    QCOMPARE(run.out.indexOf(end, firstEnd) + end.size(), run.out.size());
+    const QImage first = QImage::fromData(run.out.left(firstEnd), "png");
+    const QImage second = QImage::fromData(run.out.mid(firstEnd), "png");
+    QCOMPARE(first.size(), QSize(640, 320));
+    QVERIFY(clockRect.contains(difference(first, second)));
+    QVERIFY(first != second);
+}
+
+void tst_Renderer::listFieldsNamesTheItems()
+{
+    const Run every = render({ "--list-fields", path("every.lay") });
+    QCOMPARE(every.status, 0);
+    QCOMPARE(every.out,
+        QByteArray("Game Clock: Game Clock item\nHome Score: Home Score item, Home Score item\n"));
+    const Run fixture
+        = render({ "--list-fields", QStringLiteral(TEST_DATA_DIR) + "/scoreboard.lay" });
+    QCOMPARE(fixture.out, QByteArray("Game Clock: Clock\nHome Team Name: Home\n"));
+}
+
+void tst_Renderer::helpAndVersion()
+{
+    const Run help = render({ "--help" });
+    QCOMPARE(help.status, 0);
+    for (const char *option : { "--set", "--values", "--stream", "--format", "--list-fields" })
+        QVERIFY2(help.out.contains(option), option);
+    const Run version = render({ "--version" });
+    QCOMPARE(version.status, 0);
+    QVERIFY2(QRegularExpression("^led-layout-render \\d+\\.\\d+\n$")
+                 .match(QString::fromUtf8(version.out))
+                 .hasMatch(),
+        version.out);
+}
+
+void tst_Renderer::errorsWriteNothing_data()
+{
+    // In the arguments, "@" stands for the test's folder.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString out = "@/out/x.png";
+    QTest::newRow("no arguments") << QStringList() << 2 << "no layout given";
+    QTest::newRow("no picture") << QStringList { "@/every.lay" } << 2 << "no picture";
+    QTest::newRow("unknown option")
+        << QStringList { "--frobnicate", "@/every.lay", out } << 2 << "frobnicate";
+    QTest::newRow("format without stream")
+        << QStringList { "--format", "png", "@/every.lay", out } << 2 << "--format";
+    QTest::newRow("missing layout")
+        << QStringList { "@/missing.lay", out } << 3 << "cannot read the layout";
+    QTest::newRow("layout is a folder")
+        << QStringList { "@/out", out } << 3 << "cannot read the layout";
+    QTest::newRow("layout not JSON") << QStringList { "@/broken.lay", out } << 3
+                                     << "is not valid JSON (unterminated array at offset 12)";
+    QTest::newRow("layout not an object")
+        << QStringList { "@/array.lay", out } << 3 << "is not a JSON object";
+    QTest::newRow("unknown field in --set") << QStringList { "--set", "Away Score=1", "@/every.lay",
+        out } << 4 << "--set: unknown field \"Away Score\"; the layout has: Game Clock, Home Score";
+    QTest::newRow("--set without =")
+        << QStringList { "--set", "Home Score", "@/every.lay", out } << 4 << "expected FIELD=VALUE";
+    QTest::newRow("unknown field in --values")
+        << QStringList { "--values", "@/unknown.json", "@/every.lay", out } << 4
+        << "unknown field \"Period\"; the layout has: Game Clock, Home Score";
+    QTest::newRow("value not a string or number") << QStringList { "--values", "@/boolean.json",
+        "@/every.lay", out } << 4 << "the value of \"Home Score\" is not a string or a number";
+    QTest::newRow("values not JSON") << QStringList { "--values", "@/broken.lay", "@/every.lay",
+        out } << 4 << "are not valid JSON (unterminated array at offset 12)";
+    QTest::newRow("values missing") << QStringList { "--values", "@/missing.json", "@/every.lay",
+        out } << 4 << "cannot read the values";
+    QTest::newRow("no picture suffix")
+        << QStringList { "@/every.lay", "@/out/x" } << 5 << "no suffix naming a picture format";
+    QTest::newRow("unknown suffix")
+        << QStringList { "@/every.lay", "@/out/x.foo" } << 5 << "\"foo\" names no picture format";
+    QTest::newRow("folder missing")
+        << QStringList { "@/every.lay", "@/out/none/x.png" } << 5 << "cannot write";
+}
+
+void tst_Renderer::errorsWriteNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QVERIFY(QDir(m_dir.path()).mkpath("out"));
+    QVERIFY(writeFile(path("broken.lay"), "{\"items\": [\n"));
+    QVERIFY(writeFile(path("array.lay"), "[{\"items\": []}]\n"));
+    QVERIFY(writeFile(path("unknown.json"), "{\"Home Score\": 1, \"Period\": 2}\n"));
+    QVERIFY(writeFile(path("boolean.json"), "{\"Home Score\": true}\n"));
+    arguments.replaceInStrings(QRegularExpression("^@"), m_dir.path());
+
+    const Run run = render(arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines.first().startsWith("led-layout-render: "), run.errorLines.first());
+    QVERIFY2(run.errorLines.first().contains(message.toUtf8()), run.errorLines.first());
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(entriesOf(path("out")), QStringList());
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    tst_Renderer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Renderer.moc"
