@@ -284,25 +284,30 @@ int LayoutRenderer::renderStream(bool png)
 {
     std::string line;
     for (int number = 1; std::getline(m_input, line); ++number) {
-        const QByteArray text = QByteArray::fromStdString(line).trimmed();
-        // Blank lines carry no values; they keep the frame count in step with nothing.
-        if (text.isEmpty())
-            continue;
-        const QString where = tr("line %1").arg(number);
-        QString problem;
-        const QJsonObject object = parseObject(text, &problem);
-        if (!problem.isEmpty()) {
-            fail(tr("%1: %2").arg(where, problem));
-            continue;
-        }
-        Values values;
-        if (!valuesFromObject(object, where, &values))
-            continue;
-        fill(values);
-        if (!writeFrame(renderFrame(), png))
+        if (!streamLine(QByteArray::fromStdString(line), number, png))
             return OutputError;
     }
     return Success;
+}
+
+bool LayoutRenderer::streamLine(const QByteArray &line, int number, bool png)
+{
+    const QByteArray text = line.trimmed();
+    // A blank line carries no values and gives no frame.
+    if (text.isEmpty())
+        return true;
+    const QString where = tr("line %1").arg(number);
+    QString problem;
+    const QJsonObject object = parseObject(text, &problem);
+    if (!problem.isEmpty()) {
+        fail(tr("%1: %2").arg(where, problem));
+        return true;
+    }
+    Values values;
+    if (!valuesFromObject(object, where, &values))
+        return true;
+    fill(values);
+    return writeFrame(renderFrame(), png);
 }
 
 bool LayoutRenderer::writeFrame(const QImage &frame, bool png)

@@ -37,10 +37,16 @@ public:
     // Runs the program for its arguments (the program's name first) and returns its status.
     int run(const QStringList &arguments);
 
+    // Reads the layout onto the canvas; false, after saying why, when it cannot.
+    bool loadLayout(const QString &path);
+    // One line of the stream: fills in its values and writes a frame. A bad line is
+    // reported and gives no frame; false only when the frame could not be written.
+    bool streamLine(const QByteArray &line, int number, bool png);
+    Screen *screen() const { return m_screen; }
+
 private:
     using Values = QList<QPair<QString, QString>>;
 
-    bool loadLayout(const QString &path);
     void listFields();
     // The values of a JSON object of field names to texts or numbers; `where` starts a
     // message about it.
