@@ -6,7 +6,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPixmapCache>
 #include <QStyleOptionGraphicsItem>
 #include <QWidget>
 
@@ -32,6 +32,18 @@ ZoomedCanvasProxy::ZoomedCanvasProxy(QGraphicsItem *parent) : QGraphicsProxyWidg
 {
 }
 
+void ZoomedCanvasProxy::setZoom(double zoom)
+{
+    m_zoom = zoom;
+    // Reduced, the whole canvas is in sight and every repaint would draw all its items again:
+    // the picture is kept and only what changed is drawn anew. Kept only while it is small
+    // enough for the pixmap cache, which would otherwise drop it at every repaint.
+    const QSizeF zoomed = size() * zoom;
+    const qreal bytes = zoomed.width() * zoomed.height() * 4;
+    const bool keep = zoom < 1.0 && bytes < QPixmapCache::cacheLimit() * 1024.0 / 4;
+    setCacheMode(keep ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+}
+
 void ZoomedCanvasProxy::paint(
     QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *viewWidget)
 {
@@ -52,16 +64,16 @@ void ZoomedCanvasProxy::paint(
     if (m_zoom < pixelGridFrom)
         return;
 
-    // Each line is one view pixel wide, on the first column and row of every canvas pixel;
-    // filled as one shape, so that the crossings are not darker.
+    // Each line is one view pixel wide, on the first column and row of every canvas pixel.
+    // The rows are drawn between the columns, so that no crossing is covered twice (a darker
+    // dot) and no costly shape has to be filled.
     const qreal line = 1.0 / m_zoom;
-    QPainterPath grid;
-    grid.setFillRule(Qt::WindingFill);
     for (int x = exposed.left(); x <= exposed.right(); ++x)
-        grid.addRect(QRectF(x, exposed.top(), line, exposed.height()));
-    for (int y = exposed.top(); y <= exposed.bottom(); ++y)
-        grid.addRect(QRectF(exposed.left(), y, exposed.width(), line));
-    painter->fillPath(grid, pixelGridColor);
+        painter->fillRect(QRectF(x, exposed.top(), line, exposed.height()), pixelGridColor);
+    for (int y = exposed.top(); y <= exposed.bottom(); ++y) {
+        for (int x = exposed.left(); x <= exposed.right(); ++x)
+            painter->fillRect(QRectF(x + line, y, 1.0 - line, line), pixelGridColor);
+    }
 }
 
 void ZoomedCanvasProxy::mousePressEvent(QGraphicsSceneMouseEvent *event)

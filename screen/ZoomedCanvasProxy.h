@@ -11,7 +11,7 @@ class ZoomedCanvasProxy final : public QGraphicsProxyWidget
 public:
     explicit ZoomedCanvasProxy(QGraphicsItem *parent = nullptr);
 
-    void setZoom(double zoom) { m_zoom = zoom; }
+    void setZoom(double zoom);
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 

@@ -41,9 +41,9 @@ void ZoomedCanvasView::embed(QWidget *canvas)
     m_canvasStyleSheet = canvas->styleSheet();
     canvas->setStyleSheet(QStringLiteral("background:transparent;"));
     m_proxy = new ZoomedCanvasProxy;
-    m_proxy->setZoom(m_zoom);
     m_scene->addItem(m_proxy);
     m_proxy->setWidget(canvas);
+    m_proxy->setZoom(m_zoom);
     // A reparented widget is hidden; the proxy shows what its widget shows.
     canvas->show();
     followCanvasSize();
@@ -89,6 +89,8 @@ void ZoomedCanvasView::followCanvasSize()
     if (!shown)
         return;
     m_proxy->setPos(0, 0);
+    // The kept picture depends on the canvas's size.
+    m_proxy->setZoom(m_zoom);
     m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(shown->size())));
     setFixedSize(zoomedSize(shown->size(), m_zoom));
 }
