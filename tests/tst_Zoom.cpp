@@ -143,6 +143,7 @@ private slots:
     void doubleClickEditsTextInPlace();
     void zoomedPictureShowsCanvasPixelsAsSquares_data();
     void zoomedPictureShowsCanvasPixelsAsSquares();
+    void reducedPictureFollowsEveryChange();
     void exportAndSavedBytesIgnoreTheZoom_data();
     void exportAndSavedBytesIgnoreTheZoom();
     void dropLandsOnTheCanvasPixel_data();
@@ -400,6 +401,37 @@ void tst_Zoom::zoomedPictureShowsCanvasPixelsAsSquares()
         }
     }
     QVERIFY(differentColours > 40);
+}
+
+void tst_Zoom::reducedPictureFollowsEveryChange()
+{
+    // Reduced, the view keeps its picture between repaints: each change must reach it.
+    ZoomFixture f(QSize(400, 200));
+    ScreenItem *item = f.addShape(QRect(40, 40, 60, 40), QStringLiteral("yellow"));
+    f.container.setZoom(0.25);
+    const auto shown = [&f] {
+        QCoreApplication::processEvents();
+        return f.container.zoomedView()->grab().toImage();
+    };
+    // What a view drawn afresh shows.
+    const auto fresh = [&f] {
+        f.container.setZoom(1.0);
+        f.container.setZoom(0.25);
+        return f.container.zoomedView()->grab().toImage();
+    };
+    const QImage before = shown();
+
+    const QPoint from = f.viewportPoint(QPoint(60, 60));
+    Pointer(f.container.viewport()).drag(from, from + QPoint(20, 10));
+    QCOMPARE(item->pos(), QPoint(120, 80));
+    const QImage moved = shown();
+    QVERIFY(moved != before);
+    QCOMPARE(moved, fresh());
+
+    f.screen->setBackgrounColor(QColor("#345678"));
+    const QImage recoloured = shown();
+    QVERIFY(recoloured != moved);
+    QCOMPARE(recoloured, fresh());
 }
 
 void tst_Zoom::exportAndSavedBytesIgnoreTheZoom_data()
