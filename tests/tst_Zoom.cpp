@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -151,6 +152,7 @@ private slots:
     void wheelZoomKeepsThePointUnderThePointer();
     void backToActualSizeIsTheContainerAsBefore();
     void keysAndZoomBoxDriveTheZoom();
+    void canvasShortcutsWorkZoomed();
 };
 
 namespace {
@@ -261,6 +263,10 @@ void tst_Zoom::clickSelectsThePixelsItem()
     QCOMPARE(f.screen->selectedItems(), QList<ScreenItem *> { right });
     QVERIFY(right->isSelected());
     QVERIFY(!left->isSelected());
+    // Ctrl-click adds the item under the pointer, and only that one.
+    pointer.press(lastOfLeft, Qt::LeftButton, Qt::ControlModifier);
+    pointer.release(lastOfLeft);
+    QCOMPARE(f.screen->selectedItems(), (QList<ScreenItem *> { right, left }));
 }
 
 void tst_Zoom::hoverCursorFollowsCanvasPixels_data()
@@ -613,6 +619,27 @@ void tst_Zoom::keysAndZoomBoxDriveTheZoom()
     QCOMPARE(container->zoom(), container->maximumZoom());
     QCOMPARE(
         box->currentText(), QStringLiteral("%1 %").arg(qRound(container->maximumZoom() * 100)));
+}
+
+void tst_Zoom::canvasShortcutsWorkZoomed()
+{
+    // The canvas's own window shortcuts (copy, paste, select all) live on the canvas, which a
+    // zoomed view holds as a window of its own.
+    ShownMainWindow shown;
+    Screen *screen = shown.screen;
+    screen->newItem("Shape");
+    screen->newItem("Text");
+    shown.window.container()->setZoom(4.0);
+    QApplication::clipboard()->clear();
+
+    shown.press(Qt::Key_A);
+    QCOMPARE(screen->selectedItems().size(), 2);
+    shown.press(Qt::Key_C);
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied && copied->hasFormat("Screen/ItemsJson"));
+    shown.press(Qt::Key_V);
+    QCOMPARE(screen->allItems().size(), 4);
+    QCOMPARE(screen->allItems().last()->geometry(), screen->allItems().at(1)->geometry());
 }
 
 QTEST_MAIN(tst_Zoom)
