@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QJsonDocument>
@@ -38,6 +39,16 @@
 #include <QtConcurrent>
 
 namespace {
+// Whether the file exists and may be written where it is, so that a save refused beside it
+// can still overwrite it. Opened for appending, the file stays as it was.
+bool mayOverwriteInPlace(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile existing(path);
+    return existing.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
 // The built-in empty layout that New opens; Save never writes into it.
 const char *const emptyLayoutPath = ":/assets/resources/empty.lay";
 
@@ -247,7 +258,14 @@ bool MainWindow::writeLayout(const QString &path)
         // The text goes to a new file that replaces the old one only once it is complete,
         // so a failed save leaves the previous file as it was.
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        bool opened = file.open(QIODevice::WriteOnly);
+        // A file the user may change in a folder that takes no new file (shared, say) can
+        // only be overwritten in place; everywhere else saving stays atomic.
+        if (!opened && mayOverwriteInPlace(path)) {
+            file.setDirectWriteFallback(true);
+            opened = file.open(QIODevice::WriteOnly);
+        }
+        if (!opened) {
             showError(tr("Error"), file.errorString(),
                 tr("Saving %1 failed.").arg(QDir::toNativeSeparators(path)));
         } else {

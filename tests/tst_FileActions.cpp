@@ -16,6 +16,10 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 using TestFiles::entriesOf;
 using TestFiles::readFile;
@@ -81,6 +85,29 @@ QString writeErrorOf(const QString &path)
 }
 
 // The main window shown and active, the canvas holding the focus, and a folder to work in.
+// While it lives, files are opened with the permissions of an ordinary user: for root (who
+// passes every permission check) the file-system user becomes "nobody", which drops the
+// powers that override permissions; any other user is held to them anyway.
+struct OrdinaryUser
+{
+    bool switched = false;
+    OrdinaryUser()
+    {
+        if (geteuid() != 0)
+            return;
+        setfsgid(65534);
+        setfsuid(65534);
+        switched = setfsuid(uid_t(-1)) == 65534;
+    }
+    ~OrdinaryUser()
+    {
+        if (!switched)
+            return;
+        setfsuid(0);
+        setfsgid(0);
+    }
+};
+
 struct Fixture : ShownMainWindow
 {
     QTemporaryDir dir;
@@ -134,6 +161,8 @@ private slots:
     void openThenCancelKeepsFirstFile();
     void unwritablePathShowsErrorAndKeepsPath_data();
     void unwritablePathShowsErrorAndKeepsPath();
+    void saveInFolderThatTakesNoNewFile_data();
+    void saveInFolderThatTakesNoNewFile();
     void failedWriteKeepsPreviousFile_data();
     void failedWriteKeepsPreviousFile();
     void badFilesShowMessageOrLoadPartially_data();
@@ -475,6 +504,70 @@ void tst_FileActions::unwritablePathShowsErrorAndKeepsPath()
     QCOMPARE(entriesOf(f.dir.path()), QStringList({ "file.txt", "first.lay" }));
     QCOMPARE(documentText(*f.screen), edited);
     QVERIFY(f.screen->isEdited());
+}
+
+void tst_FileActions::saveInFolderThatTakesNoNewFile_data()
+{
+    QTest::addColumn<bool>("folderOpen"); // an ordinary user may make files in the folder
+    QTest::addColumn<int>("fileMode"); // 0: the file is gone before the save
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("inPlace"); // the old file was overwritten, not replaced
+    QTest::newRow("open folder: replaced whole") << true << 0666 << true << false;
+    QTest::newRow("locked folder, writable file: overwritten") << false << 0666 << true << true;
+    QTest::newRow("locked folder, read-only file") << false << 0444 << false << false;
+    QTest::newRow("locked folder, file gone") << false << 0 << false << false;
+}
+
+void tst_FileActions::saveInFolderThatTakesNoNewFile()
+{
+    QFETCH(bool, folderOpen);
+    QFETCH(int, fileMode);
+    QFETCH(bool, written);
+    QFETCH(bool, inPlace);
+    Fixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir("shared"));
+    const QString folder = f.path("shared");
+    const QString file = f.path("shared/game.lay");
+    QVERIFY(writeFile(file, twoShapes()));
+    f.window.openFile(file);
+    f.screen->newItem("Text");
+    const QByteArray edited = documentText(*f.screen);
+
+    // The ordinary user may look into the test's folder.
+    QVERIFY(chmod(QFile::encodeName(f.dir.path()).constData(), 0755) == 0);
+    if (fileMode == 0)
+        QVERIFY(QFile::remove(file));
+    else
+        QVERIFY(chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
+    struct stat before
+    {
+    };
+    stat(QFile::encodeName(file).constData(), &before);
+    const mode_t folderMode = folderOpen ? 0777 : 0555;
+    QVERIFY(chmod(QFile::encodeName(folder).constData(), folderMode) == 0);
+
+    DialogScript dialogs({ DialogScript::press(QMessageBox::Ok) }, &f.window);
+    {
+        OrdinaryUser user;
+        if (geteuid() == 0 && !user.switched)
+            QFAIL("cannot act as an ordinary user");
+        f.press(Qt::Key_S);
+    }
+    QVERIFY(chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+
+    QCOMPARE(dialogs.titles(), written ? QStringList() : QStringList { "Error" });
+    QCOMPARE(f.screen->isEdited(), !written);
+    // Nothing is left beside the file, whatever happened.
+    QCOMPARE(entriesOf(folder), fileMode ? QStringList { "game.lay" } : QStringList());
+    if (fileMode == 0)
+        return;
+    QCOMPARE(readFile(file), written ? edited : twoShapes());
+    struct stat after
+    {
+    };
+    QVERIFY(stat(QFile::encodeName(file).constData(), &after) == 0);
+    if (written)
+        QCOMPARE(after.st_ino == before.st_ino, inPlace);
 }
 
 void tst_FileActions::failedWriteKeepsPreviousFile_data()
