@@ -63,6 +63,7 @@ TextOutput::TextOutput(ScreenItem *frame) : ContentViewer(frame)
     applyFormats({ QStringLiteral("Italic"), QStringLiteral("Font"), QStringLiteral("Underlined"),
         QStringLiteral("Size"), QStringLiteral("Bold"), QStringLiteral("Color"),
         QStringLiteral("Aligment") });
+    followLayout();
 }
 
 TextOutput::TextOutput(ScreenItem *frame, const QJsonObject &record) : ContentViewer(frame)
@@ -71,6 +72,7 @@ TextOutput::TextOutput(ScreenItem *frame, const QJsonObject &record) : ContentVi
     // The record's text replaces the default one and its formats are applied once, at the
     // end of the record: the defaults are never formatted.
     fromJson(record);
+    followLayout();
 }
 
 void TextOutput::setUp()
@@ -114,6 +116,10 @@ void TextOutput::setUp()
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->show();
+}
+
+void TextOutput::followLayout()
+{
     // The text is placed by the layout it finally gets: the editor may be laid out again
     // at its real width only after the placement ran (a frame not yet shown or sized).
     connect(m_editor->document()->documentLayout(),

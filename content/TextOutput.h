@@ -51,6 +51,8 @@ private:
 
     // Values map and editor as both constructors need them; the editor is still empty.
     void setUp();
+    // From now on, a new layout of the text places it again (in display mode).
+    void followLayout();
     void applyFormat(const QString &key);
     // Applies the formatting of several keys at once, as one change of the document.
     void applyFormats(const QStringList &keys);
