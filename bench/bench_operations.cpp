@@ -10,8 +10,10 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_operations [--quick] [--sizes 250,1000] [--rounds N]
 //      [--only open,drag] [--kind texts|shapes]
+// BENCH_TRACE=1 prints every timed step, with the part spent in the call before the event loop.
 
 #include "BenchKit.h"
+#include "ProgramDriver.h"
 
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
@@ -39,74 +41,11 @@
 #include <QTextEdit>
 
 namespace {
-const QSize canvasSize(1920, 1080);
+using bench::canvasSize;
+using bench::Kind;
+using bench::kindName;
 const int dragSteps = 4;
 const char *const floorFormat = "floor/items";
-
-enum class Kind { Texts, Shapes };
-
-const char *kindName(Kind kind)
-{
-    return kind == Kind::Texts ? "texts" : "shapes";
-}
-
-// Items with mixed geometry, fonts, sizes, styles, alignments and colours, all inside the
-// canvas with room for a drag of 10 pixels to the right.
-QJsonObject makeRecord(Kind kind, int i)
-{
-    static const QStringList fonts = { "Arial", "DSEG7 Classic", "DSEG14 Modern", "Roboto Slab" };
-    static const QStringList colours = { "white", "#ff0800", "#00ff7f", "yellow", "#1e90ff" };
-    static const QStringList figures = { "Rectangle", "Round Rectangle", "Square", "Round Square",
-        "Horizontal Line", "Vertical Line" };
-    static const int codes[] = { 11, 12, 13, 21, 22, 23, 31, 32, 33 };
-    QJsonObject record;
-    record["X"] = (i * 37) % 1600;
-    record["Y"] = (i * 53) % 900;
-    record["W"] = 60 + (i * 7) % 200;
-    record["H"] = 20 + (i * 11) % 80;
-    record["Color"] = colours.at(i % colours.size());
-    if (kind == Kind::Texts) {
-        record["Type"] = "Text";
-        record["ScreenItemName"] = QStringLiteral("Text %1").arg(i);
-        record["Text"] = i % 3 == 0 ? QStringLiteral("<p>Home <b>%1</b></p>").arg(i)
-                                    : QStringLiteral("<p align=\"center\">Item %1</p>").arg(i);
-        record["Text Type"] = "Text";
-        record["Font"] = fonts.at(i % fonts.size());
-        record["Size"] = QString::number(8 + (i * 5) % 40);
-        record["Auto Size"] = "false";
-        record["Bold"] = i % 3 ? "false" : "true";
-        record["Italic"] = i % 5 ? "false" : "true";
-        record["Underlined"] = i % 7 ? "false" : "true";
-        record["Align_int"] = codes[i % 9];
-    } else {
-        record["Type"] = "Shape";
-        record["ScreenItemName"] = QStringLiteral("Shape %1").arg(i);
-        record["Shape"] = figures.at(i % figures.size());
-        record["Align"] = "Center";
-        record["Opacity"] = 50 + i % 51;
-        record["Fill"] = i % 3 != 0;
-        record["Border"] = true;
-        record["Line Width"] = 1 + i % 4;
-        record["Border Color"] = colours.at((i + 2) % colours.size());
-    }
-    return record;
-}
-
-QByteArray makeDocument(Kind kind, int count)
-{
-    QJsonArray items;
-    for (int i = 0; i < count; ++i)
-        items.append(makeRecord(kind, i));
-    const QJsonObject parameters { { "Width", canvasSize.width() },
-        { "Height", canvasSize.height() }, { "Background Color", "#000000" } };
-    return QJsonDocument(QJsonObject { { "items", items }, { "parameters", parameters } }).toJson();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // --- The floor: bare Qt widgets doing the same visible work. ---------------------------------
 
@@ -416,48 +355,6 @@ private:
 
 // --- The program, driven as the user drives it. ---------------------------------------------
 
-// A mouse event at a point of the canvas, delivered to the frame under it.
-void sendMouse(ScreenItem *frame, QEvent::Type type, QPoint canvasPoint, Qt::MouseButton button,
-    Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, canvasPoint - frame->pos(),
-        frame->parentWidget()->mapToGlobal(canvasPoint), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(frame, &event);
-}
-
-// What pressing the key sequence does in the shown window: its shortcut or action fires.
-// (Simulated key presses would leave QGuiApplication's modifier state at Ctrl, which turns
-// the next mouse press into a toggle of the selection.)
-bool pressShortcut(QWidget *window, const QKeySequence &keys)
-{
-    for (QShortcut *shortcut : window->findChildren<QShortcut *>()) {
-        if (shortcut->key() == keys && shortcut->isEnabled()) {
-            emit shortcut->activated();
-            return true;
-        }
-    }
-    for (QAction *action : window->findChildren<QAction *>()) {
-        if (action->shortcut() == keys && action->isEnabled()) {
-            action->trigger();
-            return true;
-        }
-    }
-    std::fprintf(stderr, "warning: nothing answers %s\n", qPrintable(keys.toString()));
-    return false;
-}
-
-// The context menu's "Duplicate" of an item: duplicates the whole selection.
-void triggerDuplicate(ScreenItem *item)
-{
-    for (QAction *action : item->findChildren<QAction *>()) {
-        if (action->text().startsWith(QLatin1String("Duplicate"))) {
-            action->trigger();
-            return;
-        }
-    }
-    QMetaObject::invokeMethod(item, "duplicateSlot");
-}
-
 struct Paths
 {
     QString layout;
@@ -490,6 +387,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         operation();
+        const double handlerMs = bench::elapsedMs(timer);
         bool complete = done();
         if (paints)
             complete = m_probe.waitPainted() && complete;
@@ -498,8 +396,9 @@ protected:
         const double ms = bench::elapsedMs(timer);
         complete = complete && done();
         if (qEnvironmentVariableIsSet("BENCH_TRACE"))
-            std::fprintf(stderr, "%s %s %d: %.1f ms%s\n", m_floor ? "floor" : "program",
-                qPrintable(key), m_n, ms, complete ? "" : " (incomplete)");
+            std::fprintf(stderr, "%s %s %d: %.1f ms, of which %.1f ms in the call%s\n",
+                m_floor ? "floor" : "program", qPrintable(key), m_n, ms, handlerMs,
+                complete ? "" : " (incomplete)");
         if (!complete)
             m_table.markFailed(key, m_n);
         else if (m_floor)
@@ -545,7 +444,7 @@ public:
             "open", true, [&] { m_window.openFile(paths.layout); },
             [&] { return canvas->allItems().size() == n; });
         timed(
-            "select all", true, [&] { pressShortcut(&m_window, QKeySequence("Ctrl+A")); },
+            "select all", true, [&] { bench::pressShortcut(&m_window, QKeySequence("Ctrl+A")); },
             [&] { return canvas->selectedItems().size() == n; });
 
         ScreenItem *grabbed = canvas->allItems().value(0);
@@ -555,8 +454,9 @@ public:
             // A frame takes the mouse once it has the focus, as after the user's first click.
             grabbed->setFocus();
             bench::settle();
-            sendMouse(grabbed, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
-            sendMouse(grabbed, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+            bench::sendMouse(grabbed, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+            bench::sendMouse(
+                grabbed, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
             bench::settle();
         }
         for (int step = 1; grabbed && step <= dragSteps; ++step) {
@@ -564,18 +464,19 @@ public:
             timed(
                 "drag step", true,
                 [&] {
-                    sendMouse(
+                    bench::sendMouse(
                         grabbed, QEvent::MouseMove, start + offset, Qt::NoButton, Qt::LeftButton);
                 },
                 [&] { return grabbed->x() == firstX + offset.x(); });
         }
         if (grabbed) {
-            sendMouse(grabbed, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+            bench::sendMouse(
+                grabbed, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
             bench::settle();
         }
 
         timed(
-            "copy", false, [&] { pressShortcut(&m_window, QKeySequence("Ctrl+C")); },
+            "copy", false, [&] { bench::pressShortcut(&m_window, QKeySequence("Ctrl+C")); },
             [&] {
                 const QMimeData *data = QApplication::clipboard()->mimeData();
                 return data && data->hasFormat("Screen/ItemsJson");
@@ -590,7 +491,7 @@ public:
             [&] { return bench::spinUntil([&] { return QFile::exists(paths.picture); }); });
 
         timed(
-            "duplicate", true, [&] { triggerDuplicate(canvas->allItems().value(0)); },
+            "duplicate", true, [&] { bench::triggerDuplicate(canvas->allItems().value(0)); },
             [&] {
                 return canvas->allItems().size() == 2 * n && canvas->selectedItems().size() == n;
             });
@@ -598,13 +499,13 @@ public:
             "delete", true, [&] { QTest::keyClick(canvas, Qt::Key_Delete); },
             [&] { return bench::spinUntil([&] { return canvas->allItems().size() == n; }); });
 
-        pressShortcut(&m_window, QKeySequence("Ctrl+A"));
+        bench::pressShortcut(&m_window, QKeySequence("Ctrl+A"));
         bench::settle();
         timed(
-            "cut", true, [&] { pressShortcut(&m_window, QKeySequence("Ctrl+X")); },
+            "cut", true, [&] { bench::pressShortcut(&m_window, QKeySequence("Ctrl+X")); },
             [&] { return bench::spinUntil([&] { return canvas->allItems().isEmpty(); }); });
         timed(
-            "paste", true, [&] { pressShortcut(&m_window, QKeySequence("Ctrl+V")); },
+            "paste", true, [&] { bench::pressShortcut(&m_window, QKeySequence("Ctrl+V")); },
             [&] { return canvas->allItems().size() == n && canvas->selectedItems().size() == n; });
     }
 
@@ -677,7 +578,7 @@ int main(int argc, char **argv)
         return 1;
     Paths paths { dir.filePath("layout.lay"), dir.filePath("empty.lay"), dir.filePath("saved.lay"),
         dir.filePath("picture.png") };
-    writeFile(paths.empty, makeDocument(Kind::Texts, 0));
+    bench::writeFile(paths.empty, bench::makeDocument(Kind::Texts, 0));
 
     // The main window sets the program's style sheet on the whole application, so the floor
     // window shown next to it is styled by it as well.
@@ -701,7 +602,7 @@ int main(int argc, char **argv)
     total.start();
     for (Kind kind : kinds) {
         for (int n : sizes) {
-            writeFile(paths.layout, makeDocument(kind, n));
+            bench::writeFile(paths.layout, bench::makeDocument(kind, n));
             const int rounds = options.roundsOr(3, 3);
             for (int round = 0; round < rounds; ++round) {
                 if (round % 2 == 0) {

@@ -1,0 +1,132 @@
+#pragma once
+
+// Layouts for the benchmarks, and the program driven as the user drives it: mouse events
+// on frames, shortcuts, the context menu's duplicate.
+
+#include "items/ScreenItem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QShortcut>
+
+#include <cstdio>
+
+namespace bench {
+
+// The canvas of every generated layout.
+inline const QSize canvasSize(1920, 1080);
+
+enum class Kind { Texts, Shapes };
+
+inline const char *kindName(Kind kind)
+{
+    return kind == Kind::Texts ? "texts" : "shapes";
+}
+
+// Items with mixed geometry, fonts, sizes, styles, alignments and colours, all inside the
+// canvas with room for a drag of 10 pixels to the right.
+inline QJsonObject makeRecord(Kind kind, int i)
+{
+    static const QStringList fonts = { "Arial", "DSEG7 Classic", "DSEG14 Modern", "Roboto Slab" };
+    static const QStringList colours = { "white", "#ff0800", "#00ff7f", "yellow", "#1e90ff" };
+    static const QStringList figures = { "Rectangle", "Round Rectangle", "Square", "Round Square",
+        "Horizontal Line", "Vertical Line" };
+    static const int codes[] = { 11, 12, 13, 21, 22, 23, 31, 32, 33 };
+    QJsonObject record;
+    record["X"] = (i * 37) % 1600;
+    record["Y"] = (i * 53) % 900;
+    record["W"] = 60 + (i * 7) % 200;
+    record["H"] = 20 + (i * 11) % 80;
+    record["Color"] = colours.at(i % colours.size());
+    if (kind == Kind::Texts) {
+        record["Type"] = "Text";
+        record["ScreenItemName"] = QStringLiteral("Text %1").arg(i);
+        record["Text"] = i % 3 == 0 ? QStringLiteral("<p>Home <b>%1</b></p>").arg(i)
+                                    : QStringLiteral("<p align=\"center\">Item %1</p>").arg(i);
+        record["Text Type"] = "Text";
+        record["Font"] = fonts.at(i % fonts.size());
+        record["Size"] = QString::number(8 + (i * 5) % 40);
+        record["Auto Size"] = "false";
+        record["Bold"] = i % 3 ? "false" : "true";
+        record["Italic"] = i % 5 ? "false" : "true";
+        record["Underlined"] = i % 7 ? "false" : "true";
+        record["Align_int"] = codes[i % 9];
+    } else {
+        record["Type"] = "Shape";
+        record["ScreenItemName"] = QStringLiteral("Shape %1").arg(i);
+        record["Shape"] = figures.at(i % figures.size());
+        record["Align"] = "Center";
+        record["Opacity"] = 50 + i % 51;
+        record["Fill"] = i % 3 != 0;
+        record["Border"] = true;
+        record["Line Width"] = 1 + i % 4;
+        record["Border Color"] = colours.at((i + 2) % colours.size());
+    }
+    return record;
+}
+
+inline QByteArray makeDocument(Kind kind, int count)
+{
+    QJsonArray items;
+    for (int i = 0; i < count; ++i)
+        items.append(makeRecord(kind, i));
+    const QJsonObject parameters { { "Width", canvasSize.width() },
+        { "Height", canvasSize.height() }, { "Background Color", "#000000" } };
+    return QJsonDocument(QJsonObject { { "items", items }, { "parameters", parameters } }).toJson();
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A mouse event at a point of the canvas, delivered to the frame under it.
+inline void sendMouse(ScreenItem *frame, QEvent::Type type, QPoint canvasPoint,
+    Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, canvasPoint - frame->pos(),
+        frame->parentWidget()->mapToGlobal(canvasPoint), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(frame, &event);
+}
+
+// What pressing the key sequence does in the shown window: its shortcut or action fires.
+// (Simulated key presses would leave QGuiApplication's modifier state at Ctrl, which turns
+// the next mouse press into a toggle of the selection.)
+inline bool pressShortcut(QWidget *window, const QKeySequence &keys)
+{
+    for (QShortcut *shortcut : window->findChildren<QShortcut *>()) {
+        if (shortcut->key() == keys && shortcut->isEnabled()) {
+            emit shortcut->activated();
+            return true;
+        }
+    }
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (action->shortcut() == keys && action->isEnabled()) {
+            action->trigger();
+            return true;
+        }
+    }
+    std::fprintf(stderr, "warning: nothing answers %s\n", qPrintable(keys.toString()));
+    return false;
+}
+
+// The context menu's "Duplicate" of an item: duplicates the whole selection.
+inline void triggerDuplicate(ScreenItem *item)
+{
+    for (QAction *action : item->findChildren<QAction *>()) {
+        if (action->text().startsWith(QLatin1String("Duplicate"))) {
+            action->trigger();
+            return;
+        }
+    }
+    QMetaObject::invokeMethod(item, "duplicateSlot");
+}
+
+} // namespace bench
