@@ -8,8 +8,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QMainWindow>
 #include <QObject>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -129,6 +133,30 @@ private:
     QPointer<QWidget> m_window;
     bool m_painted = false;
 };
+
+// A bare canvas: a widget of the layout's size that fills itself black.
+class BlackCanvas final : public QWidget
+{
+public:
+    explicit BlackCanvas(QSize size) { setFixedSize(size); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter(this).fillRect(event->rect(), Qt::black);
+    }
+};
+
+// Shows a bare window as the benchmarks show the program's: 1280 x 800, with the canvas
+// scrolled in the middle.
+inline void showWithCanvas(QMainWindow &window, QWidget *canvas)
+{
+    window.resize(1280, 800);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setWidget(canvas);
+    window.setCentralWidget(scroll);
+    window.show();
+}
 
 // The program's style sheet, as the main window applies it to the whole application.
 inline QString styleSheet()

@@ -14,6 +14,8 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <cstdio>
 
@@ -85,6 +87,28 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QRect geometryOf(const QJsonObject &record)
+{
+    return QRect(
+        record["X"].toInt(), record["Y"].toInt(), record["W"].toInt(), record["H"].toInt());
+}
+
+// A text record's text and formatting, applied to a document as one edit.
+inline void fillDocument(QTextDocument *document, const QJsonObject &record)
+{
+    document->setHtml(record["Text"].toString());
+    QTextCharFormat format;
+    format.setFontFamily(record["Font"].toString());
+    format.setFontPointSize(record["Size"].toString().toDouble());
+    format.setFontWeight(record["Bold"].toString() == "true" ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(record["Italic"].toString() == "true");
+    format.setFontUnderline(record["Underlined"].toString() == "true");
+    format.setForeground(QColor(record["Color"].toString()));
+    QTextCursor cursor(document);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(format);
 }
 
 // A mouse event at a point of the canvas, delivered to the frame under it.

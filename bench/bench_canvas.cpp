@@ -17,21 +17,6 @@
 #include <QScrollArea>
 #include <QTest>
 
-namespace {
-// The same widget rendering path with a paint handler that only fills.
-class FillOnly final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter(this).fillRect(event->rect(), QBrush(Qt::black));
-    }
-};
-}
-
 int main(int argc, char *argv[])
 {
     bench::defaultToOffscreen();
@@ -43,14 +28,10 @@ int main(int argc, char *argv[])
     MainWindow window;
     window.resize(1280, 800);
     window.show();
+    // The same widget rendering path with a paint handler that only fills.
     QMainWindow bareWindow;
-    bareWindow.resize(1280, 800);
-    auto *scroll = new QScrollArea(&bareWindow);
-    auto *fillOnly = new FillOnly(scroll);
-    fillOnly->setFixedSize(1920, 1080);
-    scroll->setWidget(fillOnly);
-    bareWindow.setCentralWidget(scroll);
-    bareWindow.show();
+    auto *fillOnly = new bench::BlackCanvas(QSize(1920, 1080));
+    bench::showWithCanvas(bareWindow, fillOnly);
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&bareWindow))
         return 1;
     Screen *canvas = window.screen();
@@ -68,8 +49,7 @@ int main(int argc, char *argv[])
     {
         Screen large;
         large.setFixedSize(10000, 10000);
-        FillOnly bare;
-        bare.setFixedSize(10000, 10000);
+        bench::BlackCanvas bare(QSize(10000, 10000));
         const QRect exposed(4000, 3000, 1920, 1080);
         QImage image(exposed.size(), QImage::Format_ARGB32_Premultiplied);
         for (int round = 0; round < rounds; ++round) {

@@ -68,16 +68,7 @@ QJsonObject document(const QJsonArray &items)
 class BareCanvas
 {
 public:
-    BareCanvas()
-    {
-        window.resize(1280, 800);
-        auto *scroll = new QScrollArea(&window);
-        canvas = new QWidget(scroll);
-        canvas->setFixedSize(canvasSize);
-        scroll->setWidget(canvas);
-        window.setCentralWidget(scroll);
-        window.show();
-    }
+    BareCanvas() { bench::showWithCanvas(window, canvas); }
 
     void clear()
     {
@@ -100,7 +91,7 @@ public:
     }
 
     QMainWindow window;
-    QWidget *canvas = nullptr;
+    QWidget *canvas = new bench::BlackCanvas(canvasSize);
 };
 
 }

@@ -70,12 +70,6 @@ void paintBorder(QWidget *on)
     painter.drawRect(on->rect().adjusted(0, 0, -1, -1));
 }
 
-QRect geometryOf(const QJsonObject &record)
-{
-    return QRect(
-        record["X"].toInt(), record["Y"].toInt(), record["W"].toInt(), record["H"].toInt());
-}
-
 void writeGeometry(QJsonObject &record, const QRect &geometry)
 {
     record["X"] = geometry.x();
@@ -93,19 +87,10 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setReadOnly(true);
-        setGeometry(geometryOf(record));
-        setHtml(record["Text"].toString());
-        // The record's formatting, applied to the whole document at once.
-        QTextCharFormat format;
-        format.setFontFamily(record["Font"].toString());
-        format.setFontPointSize(record["Size"].toString().toDouble());
-        format.setFontWeight(record["Bold"].toString() == "true" ? QFont::Bold : QFont::Normal);
-        format.setFontItalic(record["Italic"].toString() == "true");
-        format.setFontUnderline(record["Underlined"].toString() == "true");
-        format.setForeground(QColor(record["Color"].toString()));
+        setGeometry(bench::geometryOf(record));
+        bench::fillDocument(document(), record);
         QTextCursor cursor(document());
         cursor.select(QTextCursor::Document);
-        cursor.mergeCharFormat(format);
         QTextBlockFormat block;
         block.setAlignment(Qt::AlignHCenter);
         cursor.mergeBlockFormat(block);
@@ -142,7 +127,7 @@ class FloorShape final : public QWidget, public FloorItem
 public:
     FloorShape(QWidget *canvas, const QJsonObject &record) : QWidget(canvas), m_record(record)
     {
-        setGeometry(geometryOf(record));
+        setGeometry(bench::geometryOf(record));
         m_fill = QColor(record["Color"].toString());
         m_fill.setAlpha(record["Opacity"].toInt() * 255 / 100);
         m_filled = record["Fill"].toBool();
@@ -189,30 +174,14 @@ private:
     bool m_round = false;
 };
 
-class FloorCanvas final : public QWidget
-{
-public:
-    explicit FloorCanvas(QWidget *parent) : QWidget(parent) { setFixedSize(canvasSize); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter(this).fillRect(event->rect(), Qt::black);
-    }
-};
-
 // A bare main window with a scrolled canvas, holding bare items in stacking order.
 class FloorWindow
 {
 public:
     FloorWindow()
     {
-        m_window.resize(1280, 800);
-        auto *scroll = new QScrollArea(&m_window);
-        m_canvas = new FloorCanvas(scroll);
-        scroll->setWidget(m_canvas);
-        m_window.setCentralWidget(scroll);
-        m_window.show();
+        m_canvas = new bench::BlackCanvas(canvasSize);
+        bench::showWithCanvas(m_window, m_canvas);
     }
     ~FloorWindow() { clear(); }
 
@@ -349,7 +318,7 @@ private:
     }
 
     QMainWindow m_window;
-    FloorCanvas *m_canvas = nullptr;
+    QWidget *m_canvas = nullptr;
     std::vector<FloorItem *> m_items;
 };
 

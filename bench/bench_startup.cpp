@@ -45,18 +45,6 @@ protected:
     }
 };
 
-class BareCanvas final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter(this).fillRect(event->rect(), Qt::black);
-    }
-};
-
 int runChild(int argc, char **argv, const QString &which, const QString &layout)
 {
     if (which == QLatin1String("program")) {
@@ -76,8 +64,7 @@ int runChild(int argc, char **argv, const QString &which, const QString &layout)
     application.setStyleSheet(bench::styleSheet());
     QMainWindow window;
     auto *scroll = new QScrollArea(&window);
-    auto *canvas = new BareCanvas(scroll);
-    canvas->setFixedSize(1920, 1080);
+    auto *canvas = new bench::BlackCanvas(QSize(1920, 1080));
     scroll->setWidget(canvas);
     window.setCentralWidget(scroll);
     if (!layout.isEmpty()) {
