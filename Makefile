@@ -7,12 +7,17 @@
 #               of medians against its bare-Qt floor. BENCH=operations runs only
 #               bench/bench_operations; BENCH_ARGS="--sizes 1000 --only drag" passes options on.
 #   make bench-quick  the same on a small subset of sizes and rounds (about a minute)
+#   make fuzz   installs clang, builds the libFuzzer targets in build-fuzz/ (not part of test)
+#   make fuzz-run  runs each fuzz target (or FUZZ_TARGET) for FUZZ_SECONDS from the fixtures
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGET ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run check test test-sanitize bench bench-quick clean
+.PHONY: setup build run check test test-sanitize bench bench-quick fuzz fuzz-run clean
 
 setup:
 	@bash tools/setup.sh
@@ -51,5 +56,13 @@ bench: build
 bench-quick:
 	@BENCH_QUICK=1 $(MAKE) --no-print-directory bench
 
+fuzz:
+	@bash tools/setup.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DFUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+fuzz-run: fuzz
+	@bash tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGET)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

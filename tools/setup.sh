@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the designer need.
+# Installs the Debian packages that building, running and testing the designer need (with
+# "fuzz": also those of the fuzz build).
 # Does nothing when everything is there already.
 set -euo pipefail
 
@@ -19,6 +20,12 @@ packages=(
     # the update check's TLS test makes a throwaway certificate
     openssl
 )
+
+# `setup.sh fuzz` (make fuzz) also installs Debian's clang with its libFuzzer runtime, which the
+# fuzz targets are built with.
+if [[ "${1:-}" == fuzz ]]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
