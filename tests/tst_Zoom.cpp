@@ -640,6 +640,22 @@ void tst_Zoom::canvasShortcutsWorkZoomed()
     shown.press(Qt::Key_V);
     QCOMPARE(screen->allItems().size(), 4);
     QCOMPARE(screen->allItems().last()->geometry(), screen->allItems().at(1)->geometry());
+
+    // The keys of the item with the focus reach it through the view: a click on the pasted
+    // copies (on top, where the originals are) and Ctrl+Right moves them by a canvas pixel.
+    const QList<ScreenItem *> copies = screen->selectedItems();
+    QCOMPARE(copies.size(), 2);
+    ScreenContainer *container = shown.window.container();
+    container->ensureVisible(40, 40, 50, 50);
+    const QPoint at = container->zoomedView()->mapTo(container->viewport(), QPoint(40, 40));
+    Pointer pointer(container->viewport());
+    pointer.press(at);
+    pointer.release(at);
+    QCOMPARE(screen->selectedItems(), copies);
+    const QPoint before = copies.first()->pos();
+    shown.press(Qt::Key_Right);
+    QCOMPARE(copies.first()->pos(), before + QPoint(1, 0));
+    QCOMPARE(screen->allItems().first()->pos(), before);
 }
 
 QTEST_MAIN(tst_Zoom)
