@@ -4,6 +4,7 @@
 //
 // - "paint 25%": the visible part of a 1920 x 1080 canvas with 200 items repainted at 25 %
 //   (the whole canvas, 480 x 270 view pixels) against 100 % (the part the window shows);
+//   plainly (the reduced view keeps its picture) and with everything on the canvas changed;
 // - "paint 1600%": the visible part of a 96 x 32 canvas at 1600 % against 100 % (all of it);
 // - "drag step 25%": one mouse move that drags 200 selected items, until painted, at 25 %
 //   against 100 %.
@@ -48,13 +49,18 @@ void fillCanvas(Screen *screen, int count, int perRow)
     }
 }
 
-double repaintMs(ScreenContainer *container, bench::PaintProbe &probe)
+// With `changed` the canvas itself asks to be repainted (everything on it changed), else only
+// the widget that shows it (the window was uncovered, say).
+double repaintMs(ScreenContainer *container, bench::PaintProbe &probe, bool changed)
 {
     bench::settle();
     QElapsedTimer timer;
     timer.start();
     probe.arm();
-    paintedWidget(container)->update();
+    if (changed)
+        container->screen()->update();
+    else
+        paintedWidget(container)->update();
     probe.waitPainted();
     return bench::elapsedMs(timer);
 }
@@ -133,6 +139,7 @@ int main(int argc, char *argv[])
     bench::Table table;
     table.checkRatioAt({ 2, 200 });
     const QString paintSmall = QStringLiteral("paint 25%");
+    const QString changedSmall = QStringLiteral("paint 25%, all changed");
     const QString drag = QStringLiteral("drag step 25%");
     const QString paintLarge = QStringLiteral("paint 1600%");
 
@@ -144,10 +151,12 @@ int main(int argc, char *argv[])
     for (int round = -1; round < rounds; ++round) {
         for (const double zoom : { 1.0, 0.25 }) {
             container->setZoom(zoom);
-            if (options.wants(paintSmall)) {
-                const double ms = repaintMs(container, probe);
+            for (const QString &operation : { paintSmall, changedSmall }) {
+                if (!options.wants(operation))
+                    continue;
+                const double ms = repaintMs(container, probe, operation == changedSmall);
                 if (round >= 0)
-                    (zoom == 1.0 ? table.floor(paintSmall, 200) : table.program(paintSmall, 200))
+                    (zoom == 1.0 ? table.floor(operation, 200) : table.program(operation, 200))
                         .add(ms);
             }
             if (options.wants(drag)) {
@@ -171,7 +180,7 @@ int main(int argc, char *argv[])
         for (int round = -1; round < rounds; ++round) {
             for (const double zoom : { 1.0, 16.0 }) {
                 container->setZoom(zoom);
-                const double ms = repaintMs(container, probe);
+                const double ms = repaintMs(container, probe, true);
                 if (round >= 0)
                     (zoom == 1.0 ? table.floor(paintLarge, 2) : table.program(paintLarge, 2))
                         .add(ms);
@@ -183,6 +192,6 @@ int main(int argc, char *argv[])
     const QSize shown = paintedWidget(container)->visibleRegion().boundingRect().size();
     std::printf("1600 %%: %d x %d view pixels painted against 96 x 32 at 100 %%\n", shown.width(),
         shown.height());
-    table.print("zoom", { paintSmall, drag, paintLarge });
+    table.print("zoom", { paintSmall, changedSmall, drag, paintLarge });
     return 0;
 }
