@@ -346,6 +346,17 @@ void tst_Zoom::doubleClickEditsTextInPlace()
     const QPoint last = editor->mapTo(f.screen, editor->cursorRect(cursor).center());
     pointer.drag(f.viewportPoint(first), f.viewportPoint(last));
     QCOMPARE(editor->textCursor().selectedText(), QString("Zoomed"));
+
+    // Ctrl+wheel over the text being edited zooms the view, not the text.
+    const QPoint overText = f.viewportPoint(last);
+    QWidget *target = pointer.widgetAt(overText);
+    const QPoint local = target->mapFrom(f.container.viewport(), overText);
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(target, &wheel);
+    QCOMPARE(f.container.zoom(), 8.0);
+    QVERIFY(text->isEditing());
 }
 
 void tst_Zoom::zoomedPictureShowsCanvasPixelsAsSquares_data()
