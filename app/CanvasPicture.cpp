@@ -10,10 +10,16 @@
 QImage CanvasPicture::render(Screen *screen)
 {
     screen->goToRenderMode();
+    const QImage picture = draw(screen);
+    screen->goOutRenderMode();
+    return picture;
+}
+
+QImage CanvasPicture::draw(Screen *screen)
+{
     QImage picture(screen->size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     screen->render(&picture);
-    screen->goOutRenderMode();
     return picture;
 }
 

@@ -14,6 +14,8 @@ public:
     // The canvas without the grid, borders or handles, one picture pixel per canvas pixel
     // whatever the screen's scaling; the canvas is back to editing afterwards.
     static QImage render(Screen *screen);
+    // The same picture of a canvas that is in render mode already.
+    static QImage draw(Screen *screen);
 
     // The picture format that the file name's suffix names, as the writer spells it; empty,
     // with the reason in `problem`, when the suffix names no format that can be written.

@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <memory>
+
 namespace {
 const char *const noField = "Text";
 const char *const fieldKey = "Text Type";
@@ -62,8 +64,9 @@ QString LayoutFields::typedOver(ScreenItem *item, const QString &value)
     // the text takes the format of the selection's last character, the paragraph keeps its
     // own. The item then takes the result as its text, as it does when editing ends.
     auto *text = static_cast<TextOutput *>(item->content());
-    QTextDocument *document = text->editor()->document();
-    QTextCursor cursor(document);
+    // Typed into a copy: the item lays its text out once, when it takes the result.
+    const std::unique_ptr<QTextDocument> document(text->editor()->document()->clone());
+    QTextCursor cursor(document.get());
     cursor.select(QTextCursor::Document);
     cursor.insertText(value);
     return document->toHtml();

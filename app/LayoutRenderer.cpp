@@ -179,6 +179,9 @@ bool LayoutRenderer::loadLayout(const QString &path)
         return fail(tr("the layout %1 is %2").arg(native(path), problem));
     m_screen->fromJson(document);
     m_fields = std::make_unique<LayoutFields>(m_screen);
+    // The canvas stays in render mode: every frame is drawn as Export draws its picture,
+    // without switching the editing marks off and on again for each.
+    m_screen->goToRenderMode();
     return true;
 }
 
@@ -262,7 +265,7 @@ QImage LayoutRenderer::renderFrame()
     // What the designer has done by the time the user exports: the events that the loading
     // and the new texts posted (layouts, deferred formatting) are handled.
     QCoreApplication::sendPostedEvents();
-    return CanvasPicture::render(m_screen);
+    return CanvasPicture::draw(m_screen);
 }
 
 int LayoutRenderer::renderOnce(const QString &outputPath)
@@ -322,15 +325,45 @@ bool LayoutRenderer::writeFrame(const QImage &frame, bool png)
         written = written
             && fwrite(bytes.constData(), 1, size_t(bytes.size()), m_output) == size_t(bytes.size());
     } else {
-        const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
-        const size_t rowBytes = size_t(rgb.width()) * 3;
-        for (int y = 0; written && y < rgb.height(); ++y)
-            written = fwrite(rgb.constScanLine(y), 1, rowBytes, m_output) == rowBytes;
+        written = writeRgb(frame);
     }
     written = written && fflush(m_output) == 0;
     if (!written)
         fail(tr("cannot write the frame to standard output"));
     return written;
+}
+
+bool LayoutRenderer::writeRgb(const QImage &frame)
+{
+    // Each pixel's colour without its alpha, as QImage's conversion to RGB888 gives it. A
+    // canvas is opaque almost everywhere: a row without translucent pixels needs no
+    // division, which makes this several times quicker than the general conversion.
+    const int width = frame.width();
+    m_row.resize(size_t(width) * 3);
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto *pixel = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        QRgb allAlpha = 0xff000000;
+        for (int x = 0; x < width; ++x)
+            allAlpha &= pixel[x];
+        unsigned char *out = m_row.data();
+        if (qAlpha(allAlpha) == 255) {
+            for (int x = 0; x < width; ++x) {
+                out[3 * x] = uchar(pixel[x] >> 16);
+                out[3 * x + 1] = uchar(pixel[x] >> 8);
+                out[3 * x + 2] = uchar(pixel[x]);
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const QRgb colour = qUnpremultiply(pixel[x]);
+                out[3 * x] = uchar(qRed(colour));
+                out[3 * x + 1] = uchar(qGreen(colour));
+                out[3 * x + 2] = uchar(qBlue(colour));
+            }
+        }
+        if (fwrite(m_row.data(), 1, m_row.size(), m_output) != m_row.size())
+            return false;
+    }
+    return true;
 }
 
 bool LayoutRenderer::fail(const QString &message)

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 class QImage;
 class LayoutFields;
@@ -59,6 +60,8 @@ private:
     int renderOnce(const QString &outputPath);
     int renderStream(bool png);
     bool writeFrame(const QImage &frame, bool png);
+    // The frame as rows of 8-bit red, green and blue, top row first.
+    bool writeRgb(const QImage &frame);
     // Writes one line to the error stream; false, so that callers can return it.
     bool fail(const QString &message);
 
@@ -68,4 +71,5 @@ private:
     ScreenContainer m_container;
     Screen *m_screen = nullptr;
     std::unique_ptr<LayoutFields> m_fields;
+    std::vector<unsigned char> m_row;
 };
