@@ -185,13 +185,22 @@ int frameTableDepth(QTextFrame *frame)
 
 QString RichTextGuard::bounded(const QString &html)
 {
-    const Scan scanned = scan(html);
-    if (scanned.tableTags <= maximumTableDepth)
+    // A left-out element can change how the tags after it pair up, so the walk is repeated
+    // until it leaves the text as it is: bounding a bounded text changes nothing, and a text
+    // saved and opened again reads the same.
+    Scan scanned = scan(html);
+    bool settled = false;
+    for (int pass = 0; pass < 8 && !settled; ++pass) {
+        Scan again = scan(scanned.html);
+        settled = again.html == scanned.html;
+        scanned = again;
+    }
+    if (settled && scanned.tableTags <= maximumTableDepth)
         return scanned.html;
     // Parsing alone is quick once the elements' depth is bounded; only the layout is not.
     ParsingDocument document;
     document.setHtml(scanned.html);
-    if (tableDepth(document) <= maximumTableDepth)
+    if (settled && tableDepth(document) <= maximumTableDepth)
         return scanned.html;
     return Qt::convertFromPlainText(document.toPlainText(), Qt::WhiteSpaceNormal);
 }

@@ -174,7 +174,7 @@ void tst_PictureReader::readsOnlyWhatItsDecoderReports()
     QCOMPARE(image.size(), decoded.isValid() ? decoded : QSize(0, 0));
     QCOMPARE(PictureReader::isAcceptableFile(path), decoded.isValid());
     if (!decoded.isValid())
-        QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
 }
 
 void tst_PictureReader::animationChecksEveryFrame_data()

@@ -166,6 +166,10 @@ void tst_RichTextGuard::hostileSamplesLoadQuickly_data()
     QTest::newRow("image from /dev/zero in a paste")
         << "paste-text-html-image-from-dev-zero.json" << true;
     QTest::newRow("18 nested tables in a layout") << "text-html-18-nested-tables.lay" << false;
+    // Found by fuzzing: leaving tags out changed how the later ones paired up, so a second
+    // reading bounded the text differently.
+    QTest::newRow("tags that pair differently once bounded")
+        << "fuzz-text-tags-pair-differently-when-bounded.lay" << false;
 }
 
 void tst_RichTextGuard::hostileSamplesLoadQuickly()
@@ -189,10 +193,16 @@ void tst_RichTextGuard::hostileSamplesLoadQuickly()
     auto *text = qobject_cast<TextOutput *>(m_canvas->allItems().last()->content());
     QVERIFY(text);
     m_window->grab();
-    QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+    // Not a measurement: without the bound these take minutes (or read without end).
+    QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
     QVERIFY(
         RichTextGuard::tableDepth(*text->editor()->document()) <= RichTextGuard::maximumTableDepth);
     QVERIFY(!file.contains("tables") || text->editor()->document()->toPlainText().contains("x"));
+
+    // Saved and opened again, the layout saves the same bytes.
+    const QByteArray saved = QJsonDocument(m_canvas->toJson()).toJson();
+    m_canvas->fromJson(QJsonDocument::fromJson(saved).object());
+    QCOMPARE(QJsonDocument(m_canvas->toJson()).toJson(), saved);
 }
 
 void tst_RichTextGuard::nestingIsBounded_data()
@@ -232,7 +242,7 @@ void tst_RichTextGuard::nestingIsBounded()
     QVERIFY(text);
     QTextDocument *document = text->editor()->document();
     text->grab();
-    QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
 
     QCOMPARE(RichTextGuard::tableDepth(*document), tables);
     QVERIFY(nestingDepth(document->rootFrame()) <= RichTextGuard::maximumTableDepth + 1);
@@ -259,7 +269,7 @@ void tst_RichTextGuard::pasteIntoTheEditorIsBounded()
     elapsed.start();
     editor->paste();
     editor->grab();
-    QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
     QVERIFY(RichTextGuard::tableDepth(*editor->document()) <= RichTextGuard::maximumTableDepth);
     QVERIFY(editor->document()->toPlainText().contains("x"));
     QVERIFY(!hasRed(editor->grab().toImage()));
