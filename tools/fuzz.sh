@@ -27,9 +27,13 @@ for target in "${!seeds[@]}"; do
     corpus="$build/corpus/$target"
     findings="$build/findings/$target"
     mkdir -p "$corpus" "$findings"
+    options=()
+    if [[ "$target" != fuzz_picture ]]; then
+        options+=(-dict="$root/fuzz/layout.dict")
+    fi
     echo "fuzz: $target for ${seconds}s"
     # A picture as large as the largest canvas takes 400 MB: any larger allocation is a find.
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3000 \
         -malloc_limit_mb=600 -artifact_prefix="$findings/" -print_final_stats=1 \
-        "$corpus" "${seeds[$target]}"
+        "${options[@]}" "$corpus" "${seeds[$target]}"
 done
