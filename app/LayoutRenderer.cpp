@@ -335,30 +335,28 @@ bool LayoutRenderer::writeFrame(const QImage &frame, bool png)
 
 bool LayoutRenderer::writeRgb(const QImage &frame)
 {
-    // Each pixel's colour without its alpha, as QImage's conversion to RGB888 gives it. A
-    // canvas is opaque almost everywhere: a row without translucent pixels needs no
-    // division, which makes this several times quicker than the general conversion.
+    // Each pixel's colour without its alpha, as a picture written from the frame holds it.
+    // A canvas is opaque almost everywhere, and an opaque row needs no conversion: this is
+    // several times quicker than converting the whole frame.
     const int width = frame.width();
+    QImage straight;
     m_row.resize(size_t(width) * 3);
     for (int y = 0; y < frame.height(); ++y) {
         const auto *pixel = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
         QRgb allAlpha = 0xff000000;
         for (int x = 0; x < width; ++x)
             allAlpha &= pixel[x];
+        if (qAlpha(allAlpha) != 255) {
+            // Translucent pixels take the picture writers' own conversion.
+            if (straight.isNull())
+                straight = frame.convertToFormat(QImage::Format_ARGB32);
+            pixel = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
+        }
         unsigned char *out = m_row.data();
-        if (qAlpha(allAlpha) == 255) {
-            for (int x = 0; x < width; ++x) {
-                out[3 * x] = uchar(pixel[x] >> 16);
-                out[3 * x + 1] = uchar(pixel[x] >> 8);
-                out[3 * x + 2] = uchar(pixel[x]);
-            }
-        } else {
-            for (int x = 0; x < width; ++x) {
-                const QRgb colour = qUnpremultiply(pixel[x]);
-                out[3 * x] = uchar(qRed(colour));
-                out[3 * x + 1] = uchar(qGreen(colour));
-                out[3 * x + 2] = uchar(qBlue(colour));
-            }
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = uchar(qRed(pixel[x]));
+            out[3 * x + 1] = uchar(qGreen(pixel[x]));
+            out[3 * x + 2] = uchar(qBlue(pixel[x]));
         }
         if (fwrite(m_row.data(), 1, m_row.size(), m_output) != m_row.size())
             return false;

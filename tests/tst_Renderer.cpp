@@ -141,6 +141,7 @@ private slots:
     void setFillsLikeTypingOverTheText();
     void streamGivesOneFramePerLine();
     void streamOfPngFrames();
+    void translucentCanvasStreamsItsColours();
     void listFieldsNamesTheItems();
     void helpAndVersion();
     void errorsWriteNothing_data();
@@ -309,6 +310,24 @@ void tst_Renderer::streamOfPngFrames()
     QCOMPARE(first.size(), QSize(640, 320));
     QVERIFY(clockRect.contains(difference(first, second)));
     QVERIFY(first != second);
+}
+
+void tst_Renderer::translucentCanvasStreamsItsColours()
+{
+    // A background with alpha: the raw frame holds the colours that the picture holds,
+    // without their alpha, as Qt's own conversion to RGB gives them.
+    QJsonObject layout = everyItemType(m_dir.path());
+    QJsonObject parameters = layout["parameters"].toObject();
+    parameters["Background Color"] = "#80ff8000";
+    layout["parameters"] = parameters;
+    QVERIFY(writeJson(path("translucent.lay"), layout));
+    const Run once = render({ "--set", "Game Clock=1", path("translucent.lay"), path("t.png") });
+    QCOMPARE(once.status, 0);
+    const Run stream = render({ "--stream", path("translucent.lay") }, "{\"Game Clock\": 1}\n");
+    QCOMPARE(stream.status, 0);
+    const QImage picture(path("t.png"));
+    QVERIFY(picture.hasAlphaChannel());
+    QCOMPARE(rawFrame(stream.out, 0, picture.size()), pixels(path("t.png")));
 }
 
 void tst_Renderer::listFieldsNamesTheItems()
