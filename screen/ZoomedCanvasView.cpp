@@ -31,7 +31,6 @@ void ZoomedCanvasView::embed(QWidget *canvas)
     release();
     if (!canvas)
         return;
-    // The proxy deletes itself when its widget is destroyed: a fresh one per canvas.
     // Menus and dialogs of the canvas's items open as windows of their own, at their usual
     // size, not as parts of the zoomed picture.
     canvas->setWindowFlag(Qt::BypassGraphicsProxyWidget);
@@ -40,6 +39,7 @@ void ZoomedCanvasView::embed(QWidget *canvas)
     // background in the view and in exported pictures.
     m_canvasStyleSheet = canvas->styleSheet();
     canvas->setStyleSheet(QStringLiteral("background:transparent;"));
+    // The proxy deletes itself when its widget is destroyed: a fresh one per canvas.
     m_proxy = new ZoomedCanvasProxy;
     m_scene->addItem(m_proxy);
     m_proxy->setWidget(canvas);
