@@ -1,5 +1,6 @@
 #include "app/UpdateMagaer.h"
 
+#include "UpdateSettings.h"
 #include "app/InstallerVerifier.h"
 #include "settings/DesignerLog.h"
 
