@@ -1,7 +1,8 @@
 # Thin wrapper over CMake and CTest.
 #   make run    installs what is needed, builds and starts the designer
-#   make test   installs what is needed, builds and runs the whole test suite headless,
-#               once normally and once under AddressSanitizer + UndefinedBehaviorSanitizer
+#   make test   installs what is needed, builds with warnings as errors and runs the whole
+#               test suite headless, once normally and once under AddressSanitizer +
+#               UndefinedBehaviorSanitizer
 #   make check  the normal test pass only (quicker while developing)
 #   make bench  builds the benchmarks and runs every one (a few minutes); each prints a table
 #               of medians against its bare-Qt floor. BENCH=operations runs only
@@ -16,24 +17,32 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGET ?=
 JOBS ?= $(shell nproc)
+# Passed to CMake when set; the test targets set it, the build tree keeps it afterwards.
+WERROR ?=
+CONFIGURE_WERROR = $(if $(WERROR),-DWERROR=$(WERROR))
 
-.PHONY: setup build run check test test-sanitize bench bench-quick fuzz fuzz-run clean
+.PHONY: setup configure build run check test test-sanitize bench bench-quick fuzz fuzz-run clean
 
 setup:
 	@bash tools/setup.sh
 
-build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE_WERROR)
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+run: configure
+	cmake --build $(BUILD) -j$(JOBS) --target led-layout-designer
 	./$(BUILD)/led-layout-designer
 
+check: WERROR = ON
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+test-sanitize: WERROR = ON
 test-sanitize: setup
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON $(CONFIGURE_WERROR)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
 
