@@ -550,6 +550,18 @@ void tst_Zoom::wheelZoomKeepsThePointUnderThePointer()
                 qPrintable(
                     QStringLiteral("%1 %2").arg(canvasPointAt(at).x()).arg(canvasPointAt(at).y())));
     }
+
+    // Without Ctrl the wheel scrolls the zoomed canvas, as it scrolls it at 100 %.
+    f.container.setZoom(4.0);
+    const int scrolled = f.container.verticalScrollBar()->value();
+    QWidget *target = pointer.widgetAt(at);
+    const QPoint local = target->mapFrom(f.container.viewport(), at);
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(target, &wheel);
+    QCOMPARE(f.container.zoom(), 4.0);
+    QVERIFY(f.container.verticalScrollBar()->value() > scrolled);
 }
 
 void tst_Zoom::backToActualSizeIsTheContainerAsBefore()
