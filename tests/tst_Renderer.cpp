@@ -33,9 +33,11 @@ struct Run
 
 // Runs the real program with neither a platform nor a display named, so that every run
 // also shows that it needs none.
-Run render(const QStringList &arguments, const QByteArray &input = {})
+Run render(const QStringList &arguments, const QByteArray &input = {},
+    const QString &workingDirectory = {})
 {
     QProcess process;
+    process.setWorkingDirectory(workingDirectory);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
@@ -143,6 +145,7 @@ private slots:
     void streamOfPngFrames();
     void translucentCanvasStreamsItsColours();
     void listFieldsNamesTheItems();
+    void fontsFolderOfTheWorkingDirectory();
     void helpAndVersion();
     void errorsWriteNothing_data();
     void errorsWriteNothing();
@@ -328,6 +331,34 @@ void tst_Renderer::translucentCanvasStreamsItsColours()
     const QImage picture(path("t.png"));
     QVERIFY(picture.hasAlphaChannel());
     QCOMPARE(rawFrame(stream.out, 0, picture.size()), pixels(path("t.png")));
+}
+
+void tst_Renderer::fontsFolderOfTheWorkingDirectory()
+{
+    // A seven-segment face under a family name of its own, known only from ./fonts/: a text
+    // in that family looks like the original, and like something else without the folder.
+    QFile original("/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf");
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QByteArray renamed = original.readAll();
+    renamed.replace("DSEG7 Classic", "QSEG7 Classic");
+    renamed.replace(QByteArray("\0D\0S\0E\0G\0007", 10), QByteArray("\0Q\0S\0E\0G\0007", 10));
+    QVERIFY(QDir(m_dir.path()).mkpath("work/fonts"));
+    QVERIFY(writeFile(path("work/fonts/renamed.ttf"), renamed));
+
+    auto layoutIn = [this](const QString &font) {
+        QJsonObject layout = everyItemType(m_dir.path());
+        layout["items"] = QJsonArray { text(
+            "Game Clock", "<p>88:88</p>", QRect(10, 10, 300, 90), font, 40, 22, "#ffffff") };
+        const QString file = path(font + ".lay");
+        return writeJson(file, layout) ? file : QString();
+    };
+    const QString originalLayout = layoutIn("DSEG7 Classic");
+    const QString renamedLayout = layoutIn("QSEG7 Classic");
+    QCOMPARE(render({ originalLayout, path("original.png") }).status, 0);
+    QCOMPARE(render({ renamedLayout, path("renamed.png") }, {}, path("work")).status, 0);
+    QCOMPARE(render({ renamedLayout, path("fallback.png") }).status, 0);
+    QCOMPARE(pixels(path("renamed.png")), pixels(path("original.png")));
+    QVERIFY(pixels(path("fallback.png")) != pixels(path("original.png")));
 }
 
 void tst_Renderer::listFieldsNamesTheItems()
