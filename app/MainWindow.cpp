@@ -33,8 +33,10 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -60,6 +62,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     loadFonts();
     createMenus();
     createUi();
+    setSizeOnScreen();
 }
 
 MainWindow::~MainWindow() = default;
@@ -72,6 +75,22 @@ QStringList MainWindow::availableFontFamilies()
 void MainWindow::loadStyleSheet()
 {
     ApplicationStyle::install();
+}
+
+void MainWindow::setSizeOnScreen()
+{
+    // Smaller, the canvas and the settings editor would leave too little room to work in;
+    // the panels' own minimum (the toolbar beside the settings editor) is never undercut.
+    const QSize usable(960, 600);
+    ensurePolished();
+    setMinimumSize(minimumSizeHint().expandedTo(usable));
+
+    // Un-maximised, the window takes most of the screen's free area, in its middle.
+    const QRect available = QWidget::screen()->availableGeometry();
+    const QSize size = (available.size() * 0.8).expandedTo(minimumSize());
+    QRect frame = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available);
+    frame.moveTo(qMax(frame.x(), available.x()), qMax(frame.y(), available.y()));
+    setGeometry(frame);
 }
 
 void MainWindow::loadFonts()

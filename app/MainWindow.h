@@ -62,6 +62,9 @@ private:
     void createMenus();
     void createUi();
     void createZoomShortcuts();
+    // A minimum size at which everything stays usable, and the size the window has when it
+    // is not maximised: a share of the screen.
+    void setSizeOnScreen();
     // Writes the canvas's document to the file; true only when the file was written.
     bool writeLayout(const QString &path);
     // Saves to the current document, asking for a path when there is none; true only when

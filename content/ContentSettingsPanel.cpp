@@ -23,6 +23,12 @@ ContentSettingsPanel::ContentSettingsPanel(ContentViewer *content, QWidget *pane
     m_tree->clear();
     m_tree->setRootIsDecorated(false);
     m_tree->setIndentation(0);
+    // As tall as its sections, folded or not, so that it never scrolls itself: the settings
+    // editor around it is the panel's one scroll area, for the wheel too.
+    m_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tree->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
 }
 
 void ContentSettingsPanel::wireEditor(VariableEdit *editor, const QString &key, bool bounds)

@@ -163,7 +163,8 @@ void Shape::buildSettingsPanel(QWidget *panel)
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(3);
     grid->addWidget(shape, 0, 0, 1, 2);
-    grid->addWidget(align, 1, 0);
+    // Beside "Border Color" the caption and the combo box would not fit the settings editor.
+    grid->addWidget(align, 1, 0, 1, 2);
     grid->addWidget(fill, 3, 0);
     grid->addWidget(color, 3, 1);
     grid->addWidget(opacity, 4, 0, 1, 2);
