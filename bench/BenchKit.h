@@ -168,9 +168,13 @@ inline QString styleSheet()
     return QString::fromUtf8(bytes.constData());
 }
 
-// The debug log would time the console, not the program: only warnings and worse are printed.
+// The debug log would time the console, not the program: only warnings and worse are printed
+// (the debug lines are still formatted). BENCH_LOG=1 keeps Qt's own handler, which writes
+// every line to stderr as the program does.
 inline void quietDebugLog()
 {
+    if (qEnvironmentVariableIntValue("BENCH_LOG") != 0)
+        return;
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
         if (type != QtDebugMsg && type != QtInfoMsg)
             std::fprintf(stderr, "%s\n", qPrintable(text));
