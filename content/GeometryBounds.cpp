@@ -16,8 +16,15 @@ bool isGeometryKey(const QString &key)
 
 QVariant GeometryBounds::valueFromRecord(const QString &key, const QJsonValue &value)
 {
-    if (value.isDouble() && isGeometryKey(key))
+    if (!isGeometryKey(key))
+        return value.toVariant();
+    if (value.isDouble())
         return qBound(0.0, value.toDouble(), double(maximumCanvasSide));
+    // A number written as text converts to an integer as well.
+    bool whole = false;
+    const qlonglong number = value.toString().trimmed().toLongLong(&whole);
+    if (whole)
+        return int(qBound(qlonglong(0), number, qlonglong(maximumCanvasSide)));
     return value.toVariant();
 }
 

@@ -387,6 +387,11 @@ void tst_LayoutDocument::readLimitsOnce_data()
                   {"Type": "Shape", "X": -2147483649, "Y": -1e10, "W": 2147483647,
                    "H": 2147483647}]})") << QSize(800, 400)
                                                   << QRect(0, 0, 800, 400);
+    QTest::newRow("numbers as text at the limits of int") << QByteArray(R"({
+        "parameters": {"Width": 800, "Height": 400},
+        "items": [{"Type": "Shape", "X": "2147483647", "Y": " -2147483648", "W": "2147483647",
+                   "H": "99999999999999999999"}]})") << QSize(800, 400)
+                                                          << QRect(10000, 0, 0, 0);
     QTest::newRow("beyond the canvas") << QByteArray(R"({
         "parameters": {"Width": 100000, "Height": 20},
         "items": [{"Type": "Text", "X": 9990, "Y": 5, "W": 50000, "H": 50000}]})")
