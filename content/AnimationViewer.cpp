@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QMovie>
 
-AnimationViewer::AnimationViewer(ScreenItem *frame)
+AnimationViewer::AnimationViewer(ContentFrame *frame)
     : PictureContent(frame, QStringLiteral("Animation Viewer"))
 {
     m_label = new QLabel(this);
     m_label->setScaledContents(true);
-    m_label->move(0, 0);
+    m_label->setGeometry(rect());
     m_label->show();
 }
 

@@ -4,14 +4,14 @@
 
 class QLabel;
 class QMovie;
-class ScreenItem;
+class ContentFrame;
 
 // Item content "Animation Viewer": plays one animated picture file, stretched over the item.
 class AnimationViewer final : public PictureContent
 {
     Q_OBJECT
 public:
-    explicit AnimationViewer(ScreenItem *frame);
+    explicit AnimationViewer(ContentFrame *frame);
 
     void anyValueChanged() override;
     void setValue(QString key, QVariant value) override;

@@ -1,7 +1,6 @@
 #include "content/ContentSettingsPanel.h"
 
 #include "content/ContentViewer.h"
-#include "items/ScreenItem.h"
 #include "settings/CategoryButton.h"
 #include "settings/VariableEdit.h"
 
@@ -37,7 +36,7 @@ void ContentSettingsPanel::wireEditor(VariableEdit *editor, const QString &key, 
         return;
     // The first value is shown before the editor is connected, so it is not an edit.
     editor->setValue(key, m_content->getValue(key));
-    QObject::connect(editor, &VariableEdit::valueEdited, m_content, &ContentViewer::setValue);
+    QObject::connect(editor, &VariableEdit::valueEdited, m_content, &ContentViewer::editValue);
     if (bounds) {
         QObject::connect(editor, &VariableEdit::getMin, m_content, &ContentViewer::getMinValue);
         QObject::connect(editor, &VariableEdit::getMax, m_content, &ContentViewer::getMaxValue);
@@ -99,10 +98,8 @@ void ContentSettingsPanel::finish()
     // Announcements reach the first editor of the key with its signals blocked, so a value
     // changed elsewhere is shown without travelling back as an edit. The connection ends
     // with the panel, so rebuilding the panel never stacks up refreshes.
-    if (ScreenItem *frame = content->frame()) {
-        QObject::connect(frame, &ScreenItem::valueChanged, m_panel,
-            [content](QString key, QVariant value) { refreshEditor(content, key, value); });
-    }
+    QObject::connect(content, &ContentViewer::valueChanged, m_panel,
+        [content](QString key, QVariant value) { refreshEditor(content, key, value); });
 }
 
 void ContentSettingsPanel::refreshEditor(

@@ -1,20 +1,45 @@
 #include "content/ContentViewer.h"
 
+#include "content/ContentFrame.h"
 #include "content/GeometryBounds.h"
-#include "items/ScreenItem.h"
 
 #include <QJsonValue>
 #include <QMouseEvent>
 
-ContentViewer::ContentViewer(ScreenItem *frame) : QWidget(nullptr)
+ContentViewer::ContentViewer(ContentFrame *frame) : QWidget(nullptr), m_frame(frame)
 {
-    if (frame)
-        frame->setContent(this);
+    if (m_frame)
+        m_frame->adoptContent(this);
 }
 
 ScreenItem *ContentViewer::frame() const
 {
-    return qobject_cast<ScreenItem *>(parentWidget());
+    return m_frame ? m_frame->screenItem() : nullptr;
+}
+
+QWidget *ContentViewer::frameWidget() const
+{
+    return m_frame ? m_frame->frameWidget() : nullptr;
+}
+
+void ContentViewer::editValue(QString key, QVariant value)
+{
+    if (m_frame)
+        m_frame->editValue(key, value);
+    else
+        setValue(key, value);
+}
+
+void ContentViewer::reportChangingInPlace()
+{
+    if (m_frame)
+        m_frame->changingInPlace();
+}
+
+void ContentViewer::reportEditedInPlace(const QString &key, const QVariant &previous)
+{
+    if (m_frame)
+        m_frame->valueEditedInPlace(key, previous);
 }
 
 QStringList ContentViewer::getEnumsFor(QString)
@@ -87,7 +112,7 @@ void ContentViewer::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ContentViewer::applyGeometry()
 {
-    ScreenItem *item = frame();
+    QWidget *item = frameWidget();
     if (!item)
         return;
     // All four values are read first: every move or resize stores the frame's geometry back
@@ -139,7 +164,7 @@ void ContentViewer::applyGeometry()
 
 void ContentViewer::storeAndAnnounceGeometry(QRect geometry)
 {
-    ScreenItem *item = frame();
+    const QWidget *item = frameWidget();
     const QRect own = item ? item->geometry() : this->geometry();
     m_values["X"] = own.x();
     m_values["Y"] = own.y();

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <QWidget>
 
+class ContentFrame;
 class ScreenItem;
 class VariableEdit;
 
@@ -31,7 +32,7 @@ public:
     };
     using Definition = QPair<QString, Parameters::ValueType>;
 
-    explicit ContentViewer(ScreenItem *frame);
+    explicit ContentViewer(ContentFrame *frame);
 
     virtual QVector<QPair<QString, Parameters::ValueType>> getValueNameTypeDefinition() = 0;
     virtual void anyValueChanged() = 0;
@@ -52,13 +53,19 @@ public:
     // The editors of the open settings panel, in creation order; not owned.
     QList<VariableEdit *> &editors() { return m_editors; }
 
+    // The frame the content lives in, as the canvas knows it; null without one.
     ScreenItem *frame() const;
+    // The frame as a widget: its geometry is the item's, its parent the canvas.
+    QWidget *frameWidget() const;
 
 signals:
     void valueChanged(QString key, QVariant value);
 
 public slots:
     void newGeometrySlot(QRect geometry);
+    // A value the user edited in the panel: through the frame and its canvas, which record
+    // the step; applied directly when the content has no frame.
+    void editValue(QString key, QVariant value);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -72,9 +79,15 @@ protected:
     // anyValueChanged; a content may hold back work that only the final state needs.
     bool isApplyingRecord() const { return m_applyingRecord; }
 
+    // The user changed a value in place (typing into a text item): every keystroke, and
+    // the end of the edit with the value held before.
+    void reportChangingInPlace();
+    void reportEditedInPlace(const QString &key, const QVariant &previous);
+
     QVariantMap m_values;
     QList<VariableEdit *> m_editors;
 
 private:
+    ContentFrame *m_frame = nullptr;
     bool m_applyingRecord = false;
 };

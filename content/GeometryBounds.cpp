@@ -1,8 +1,6 @@
 #include "content/GeometryBounds.h"
 
 #include "content/ContentViewer.h"
-#include "items/ScreenItem.h"
-#include "screen/Screen.h"
 
 #include <cmath>
 
@@ -58,15 +56,15 @@ QVariant GeometryBounds::maximum(const ContentViewer *content, const QString &ke
 
 QSize GeometryBounds::screenSize(const ContentViewer *content)
 {
-    const ScreenItem *frame = content ? content->frame() : nullptr;
-    const Screen *screen = frame ? frame->getScreen() : nullptr;
-    return screen ? screen->size() : QSize();
+    const QWidget *frame = content ? content->frameWidget() : nullptr;
+    const QWidget *canvas = frame ? frame->parentWidget() : nullptr;
+    return canvas ? canvas->size() : QSize();
 }
 
 QRect GeometryBounds::itemGeometry(const ContentViewer *content)
 {
     if (!content)
         return {};
-    const ScreenItem *frame = content->frame();
+    const QWidget *frame = content->frameWidget();
     return frame ? frame->geometry() : content->geometry();
 }

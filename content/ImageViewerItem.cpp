@@ -6,7 +6,7 @@
 #include <QDebug>
 #include <QPainter>
 
-ImageViewerItem::ImageViewerItem(ScreenItem *frame)
+ImageViewerItem::ImageViewerItem(ContentFrame *frame)
     : PictureContent(frame, QStringLiteral("Image Viewer"))
 {
 }

@@ -4,14 +4,14 @@
 
 #include <QImage>
 
-class ScreenItem;
+class ContentFrame;
 
 // Item content "Image Viewer": one still picture file, stretched over the whole item.
 class ImageViewerItem final : public PictureContent
 {
     Q_OBJECT
 public:
-    explicit ImageViewerItem(ScreenItem *frame);
+    explicit ImageViewerItem(ContentFrame *frame);
 
     void anyValueChanged() override;
     void setValue(QString key, QVariant value) override;

@@ -2,7 +2,6 @@
 
 #include "content/ContentSettingsPanel.h"
 #include "content/GeometryBounds.h"
-#include "items/ScreenItem.h"
 #include "settings/FilePathEdit.h"
 #include "settings/IntEdit.h"
 
@@ -10,7 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 
-PictureContent::PictureContent(ScreenItem *frame, const QString &typeName) : ContentViewer(frame)
+PictureContent::PictureContent(ContentFrame *frame, const QString &typeName) : ContentViewer(frame)
 {
     const QRect geometry = GeometryBounds::itemGeometry(this);
     m_values["Type"] = typeName;
@@ -78,6 +77,6 @@ void PictureContent::takeNaturalSize(QSize size)
         size = size.boundedTo(screen);
     m_values["W"] = size.width();
     m_values["H"] = size.height();
-    if (ScreenItem *item = frame())
+    if (QWidget *item = frameWidget())
         item->resize(size);
 }

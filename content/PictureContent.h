@@ -2,7 +2,7 @@
 
 #include "content/ContentViewer.h"
 
-class ScreenItem;
+class ContentFrame;
 
 // What the still-picture and the animation contents share: the parameters "Path", "X", "Y",
 // "W", "H", the file dialog, the geometry bounds and the settings panel.
@@ -10,7 +10,7 @@ class PictureContent : public ContentViewer
 {
     Q_OBJECT
 public:
-    PictureContent(ScreenItem *frame, const QString &typeName);
+    PictureContent(ContentFrame *frame, const QString &typeName);
 
     // Asks the user for a picture file right away.
     void selectFile();

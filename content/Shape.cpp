@@ -65,7 +65,7 @@ QPainterPath roundedPath(const QRectF &rect)
 }
 }
 
-Shape::Shape(ScreenItem *frame) : ContentViewer(frame)
+Shape::Shape(ContentFrame *frame) : ContentViewer(frame)
 {
     const QRect geometry = GeometryBounds::itemGeometry(this);
     m_values["Type"] = QStringLiteral("Shape");

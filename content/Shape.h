@@ -2,7 +2,7 @@
 
 #include "content/ContentViewer.h"
 
-class ScreenItem;
+class ContentFrame;
 
 // Item content "Shape": a rectangle, rounded rectangle, square, rounded square or a
 // horizontal or vertical line, with an optional fill at an opacity and an optional border.
@@ -10,7 +10,7 @@ class Shape final : public ContentViewer
 {
     Q_OBJECT
 public:
-    explicit Shape(ScreenItem *frame);
+    explicit Shape(ContentFrame *frame);
 
     QVector<QPair<QString, Parameters::ValueType>> getValueNameTypeDefinition() override;
     void anyValueChanged() override;

@@ -2,7 +2,6 @@
 
 #include "content/CustomTextEditor.h"
 #include "content/RichTextGuard.h"
-#include "items/ScreenItem.h"
 #include "settings/DesignerLog.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -54,7 +53,7 @@ bool isStyleKey(const QString &key)
 }
 }
 
-TextOutput::TextOutput(ScreenItem *frame) : ContentViewer(frame)
+TextOutput::TextOutput(ContentFrame *frame) : ContentViewer(frame)
 {
     setUp();
     // The default text of the item's record, so that a new item looks as it will after
@@ -66,7 +65,7 @@ TextOutput::TextOutput(ScreenItem *frame) : ContentViewer(frame)
     followLayout();
 }
 
-TextOutput::TextOutput(ScreenItem *frame, const QJsonObject &record) : ContentViewer(frame)
+TextOutput::TextOutput(ContentFrame *frame, const QJsonObject &record) : ContentViewer(frame)
 {
     setUp();
     // The record's text replaces the default one and its formats are applied once, at the
@@ -100,14 +99,15 @@ void TextOutput::setUp()
     m_values["Underlined"] = false;
     m_values["Bold"] = false;
     m_values["Italic"] = false;
-    const QRect geometry = frame() ? frame()->geometry() : this->geometry();
+    const QRect geometry = frameWidget() ? frameWidget()->geometry() : this->geometry();
     m_values["X"] = geometry.x();
     m_values["Y"] = geometry.y();
     m_values["W"] = geometry.width();
     m_values["H"] = geometry.height();
 
     m_editor = new CustomTextEditor(this);
-    m_editor->move(0, 0);
+    // The frame has sized the content already.
+    m_editor->setGeometry(rect());
     m_editor->setVisible(true);
     m_editor->setReadOnly(true);
     m_editor->setAcceptRichText(true);
@@ -133,7 +133,7 @@ TextOutput::~TextOutput()
 {
     // While editing, the editor lives in the frame; it belongs to this item all the same.
     if (m_editor && m_editor->parentWidget() != this) {
-        if (QWidget *item = frame())
+        if (QWidget *item = frameWidget())
             item->removeEventFilter(this);
         delete m_editor;
         m_editor = nullptr;
@@ -257,7 +257,7 @@ void TextOutput::setValue(QString key, QVariant value)
 
 QVariant TextOutput::getValue(QString key)
 {
-    const QWidget *item = frame();
+    const QWidget *item = frameWidget();
     if (key == QLatin1String("X"))
         return item ? item->x() : 0;
     if (key == QLatin1String("Y"))
@@ -295,10 +295,15 @@ void TextOutput::finishEditing()
     // What the user typed was laid out without placement: the text is placed before it is
     // stored, as opening the layout again would place it.
     placeByAlignment();
+    disconnect(m_editor, &QTextEdit::textChanged, this, &TextOutput::reportChangingInPlace);
     const QString html = m_editor->document()->toHtml();
+    const QVariant previous = m_values.value(QStringLiteral("Text"));
+    const bool typed = m_editor->document()->isModified();
     m_values[QStringLiteral("Text")] = html;
     emit valueChanged(QStringLiteral("Text"), html);
-    if (QWidget *item = frame())
+    if (typed)
+        reportEditedInPlace(QStringLiteral("Text"), previous);
+    if (QWidget *item = frameWidget())
         item->removeEventFilter(this);
     m_editor->setParent(this);
     m_editor->move(0, 0);
@@ -324,7 +329,7 @@ QVariant TextOutput::getMaxValue(QString key)
 {
     if (key == QLatin1String("Size"))
         return 512;
-    const QWidget *item = frame();
+    const QWidget *item = frameWidget();
     const QWidget *canvas = item ? item->parentWidget() : nullptr;
     if (!canvas)
         return {};
@@ -515,7 +520,7 @@ void TextOutput::applyFormats(const QStringList &keys)
 bool TextOutput::eventFilter(QObject *watched, QEvent *event)
 {
     // While editing, the frame must neither move nor resize under the mouse.
-    if (isEditing() && watched == frame()) {
+    if (isEditing() && watched == frameWidget()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -535,7 +540,7 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
     if (isEditing())
         return;
-    if (QWidget *item = frame()) {
+    if (QWidget *item = frameWidget()) {
         item->installEventFilter(this);
         // In the frame the editor is no longer behind the content's mouse transparency.
         m_editor->setParent(item);
@@ -545,6 +550,9 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
     m_editor->setFocus(Qt::OtherFocusReason);
     m_editor->setReadOnly(false);
     m_editor->moveCursor(QTextCursor::End);
+    m_editor->document()->setModified(false);
+    // Every keystroke changes the layout; the edit becomes a step when it ends.
+    connect(m_editor, &QTextEdit::textChanged, this, &TextOutput::reportChangingInPlace);
 }
 
 void TextOutput::paintEvent(QPaintEvent *)

@@ -5,7 +5,7 @@
 #include <QMap>
 
 class CustomTextEditor;
-class ScreenItem;
+class ContentFrame;
 
 // Content of a text item: rich text in a chosen font, size, style, colour and nine-way
 // alignment, optionally tagged with a scoreboard field, editable in place by double-click.
@@ -14,9 +14,9 @@ class TextOutput final : public ContentViewer
     Q_OBJECT
 public:
     // A new text item: the word Text with the default formats.
-    explicit TextOutput(ScreenItem *frame);
+    explicit TextOutput(ContentFrame *frame);
     // A text item built from an item record: its text and formats, applied once.
-    TextOutput(ScreenItem *frame, const QJsonObject &record);
+    TextOutput(ContentFrame *frame, const QJsonObject &record);
     ~TextOutput() override;
 
     QVector<QPair<QString, Parameters::ValueType>> getValueNameTypeDefinition() override;

@@ -1,7 +1,7 @@
 #include "items/ScreenItem.h"
 
+#include "items/ItemCanvas.h"
 #include "screen/EditModeBorderRenderer.h"
-#include "screen/Screen.h"
 #include "settings/DesignerLog.h"
 
 #include <QAction>
@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 namespace {
 // Width of the bands along the edges that grab an edge or a corner instead of the inside.
@@ -65,13 +64,27 @@ Qt::CursorShape cursorFor(ResizeMode mode)
 }
 }
 
-ScreenItem::ScreenItem(Screen *screen) : QWidget(nullptr)
+ScreenItem::ScreenItem(ItemCanvas *canvas) : QWidget(nullptr), m_canvas(canvas)
 {
     m_border = new EditModeBorderRenderer(this);
     m_border->move(0, 0);
-    if (screen)
-        screen->addScreenItem(this);
+    if (m_canvas)
+        m_canvas->addScreenItem(this);
 
+    setAttribute(Qt::WA_DeleteOnClose);
+    setVisible(true);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_MouseTracking);
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::OtherFocusReason);
+}
+
+ScreenItem::~ScreenItem() = default;
+
+QMenu *ScreenItem::contextMenu()
+{
+    if (m_menu)
+        return m_menu;
     // The actions belong to the frame so that they go with it.
     m_menu = new QMenu(this);
     m_bringToFrontAction = new QAction(tr("Bring to Front"), this);
@@ -86,18 +99,8 @@ ScreenItem::ScreenItem(Screen *screen) : QWidget(nullptr)
     connect(m_sendToBackAction, &QAction::triggered, this, &ScreenItem::sendToBackSlot);
     connect(m_duplicateAction, &QAction::triggered, this, &ScreenItem::duplicateSlot);
     connect(m_deleteAction, &QAction::triggered, this, &ScreenItem::deleteSlot);
-
-    setAttribute(Qt::WA_DeleteOnClose);
-    setVisible(true);
-    setAutoFillBackground(false);
-    setAttribute(Qt::WA_MouseTracking);
-    setFocusPolicy(Qt::ClickFocus);
-    setFocus(Qt::OtherFocusReason);
-
-    m_layout = new QVBoxLayout(this);
+    return m_menu;
 }
-
-ScreenItem::~ScreenItem() = default;
 
 void ScreenItem::setContent(ContentViewer *content)
 {
@@ -105,38 +108,40 @@ void ScreenItem::setContent(ContentViewer *content)
         m_content = content;
         content->setParent(this);
         content->setAttribute(Qt::WA_TransparentForMouseEvents);
+        content->setGeometry(rect());
         content->show();
-        m_layout->addWidget(content);
-        m_layout->setContentsMargins(0, 0, 0, 0);
         connect(this, &ScreenItem::newGeometry, content, &ContentViewer::newGeometrySlot);
         connect(content, &ContentViewer::valueChanged, this, &ScreenItem::valueChanged);
     }
     m_border->raise();
+    updateBorder();
 }
 
-Screen *ScreenItem::getScreen() const
+void ScreenItem::updateBorder()
 {
-    return qobject_cast<Screen *>(parentWidget());
+    m_border->setState(m_selected, m_renderMode || !m_content);
 }
 
 void ScreenItem::select()
 {
+    if (m_selected)
+        return;
     m_selected = true;
-    m_border->update();
-    update();
+    updateBorder();
 }
 
 void ScreenItem::deselect()
 {
+    if (!m_selected)
+        return;
     m_selected = false;
-    m_border->update();
-    update();
+    updateBorder();
 }
 
 void ScreenItem::goToRenderMode()
 {
     m_renderMode = true;
-    m_border->update();
+    updateBorder();
     if (m_content)
         m_content->finishEditing();
 }
@@ -144,7 +149,7 @@ void ScreenItem::goToRenderMode()
 void ScreenItem::goOutRenderMode()
 {
     m_renderMode = false;
-    m_border->update();
+    updateBorder();
 }
 
 void ScreenItem::fillSettingsPanel(QWidget *panel)
@@ -168,15 +173,25 @@ void ScreenItem::fromJson(QJsonObject record)
         m_content->fromJson(record);
 }
 
+QList<ScreenItem *> ScreenItem::contextItems() const
+{
+    if (m_canvas && m_selected) {
+        const QList<ScreenItem *> selection = m_canvas->selectedItems();
+        if (selection.size() >= 2)
+            return selection;
+    }
+    return { const_cast<ScreenItem *>(this) };
+}
+
 void ScreenItem::showContextMenu(QPoint point)
 {
-    if (m_renderMode || m_menu->actions().isEmpty())
+    QMenu *menu = contextMenu();
+    if (m_renderMode)
         return;
     const QPoint globalPoint = mapToGlobal(point);
     // The menu takes the focus; that loss must not drop the grabbed part of the frame.
     m_contextMenuOpen = true;
-    Screen *screen = getScreen();
-    if (!screen || screen->m_selectedItems.size() < 2) {
+    if (contextItems().size() < 2) {
         m_duplicateAction->setText(
             tr("Duplicate Layer") + QStringLiteral(" \"") + m_myName + QStringLiteral("\""));
         m_deleteAction->setText(
@@ -185,7 +200,7 @@ void ScreenItem::showContextMenu(QPoint point)
         m_duplicateAction->setText(tr("Duplicate Layers"));
         m_deleteAction->setText(tr("Delete Layers"));
     }
-    m_menu->exec(globalPoint);
+    menu->exec(globalPoint);
     m_contextMenuOpen = false;
 }
 
@@ -225,11 +240,9 @@ void ScreenItem::deactivateSlot(ScreenItem *item)
     if (m_renderMode)
         return;
     if (item == this) {
-        m_selected = true;
-        m_border->update();
+        select();
     } else {
-        m_selected = false;
-        m_border->update();
+        deselect();
         if (m_content)
             m_content->finishEditing();
     }
@@ -238,6 +251,34 @@ void ScreenItem::deactivateSlot(ScreenItem *item)
 void ScreenItem::setMyName(QString myName)
 {
     m_myName = myName;
+}
+
+void ScreenItem::rename(QString myName)
+{
+    if (m_canvas)
+        m_canvas->renameItem(this, myName);
+    else
+        setMyName(myName);
+}
+
+void ScreenItem::editValue(const QString &key, const QVariant &value)
+{
+    if (m_canvas)
+        m_canvas->setItemValue(this, key, value);
+    else
+        setValue(key, value);
+}
+
+void ScreenItem::valueEditedInPlace(const QString &key, const QVariant &previous)
+{
+    if (m_canvas)
+        m_canvas->valueEditedInPlace(this, key, previous);
+}
+
+void ScreenItem::changingInPlace()
+{
+    if (m_canvas)
+        m_canvas->itemChanged(this);
 }
 
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>>
@@ -276,108 +317,58 @@ void ScreenItem::setValue(QString key, QVariant value)
 {
     if (m_content)
         m_content->setValue(key, value);
-    if (Screen *screen = getScreen())
-        screen->setEdited();
+    if (m_canvas)
+        m_canvas->itemChanged(this);
 }
 
 void ScreenItem::setValues(QVariantMap values)
 {
     if (m_content)
         m_content->setValues(values);
-    if (Screen *screen = getScreen())
-        screen->setEdited();
+    if (m_canvas)
+        m_canvas->itemChanged(this);
 }
 
 void ScreenItem::bringToFrontSlot()
 {
-    raise();
-    Screen *screen = getScreen();
-    if (!screen)
-        return;
-    screen->m_edited = true;
-    // Only a registered frame is listed again; the list never takes in a stranger.
-    if (screen->m_allItems.removeAll(this) > 0)
-        screen->m_allItems.append(this);
+    if (m_canvas)
+        m_canvas->bringToFront(this);
+    else
+        raise();
 }
 
 void ScreenItem::sendToBackSlot()
 {
-    lower();
-    Screen *screen = getScreen();
-    if (!screen)
-        return;
-    screen->m_edited = true;
-    if (screen->m_allItems.removeAll(this) > 0)
-        screen->m_allItems.prepend(this);
+    if (m_canvas)
+        m_canvas->sendToBack(this);
+    else
+        lower();
 }
 
 void ScreenItem::sendToLayerUp()
 {
-    Screen *screen = getScreen();
-    if (!screen)
-        return;
-    const int index = screen->m_allItems.indexOf(this);
-    if (index < 0 || index >= screen->m_allItems.size() - 1)
-        return;
-    screen->m_edited = true;
-    screen->m_allItems.swapItemsAt(index, index + 1);
-    screen->restack();
+    if (m_canvas)
+        m_canvas->moveLayerUp(this);
 }
 
 void ScreenItem::sendToLayerDown()
 {
-    Screen *screen = getScreen();
-    if (!screen)
-        return;
-    const int index = screen->m_allItems.indexOf(this);
-    if (index < 1)
-        return;
-    screen->m_edited = true;
-    screen->m_allItems.swapItemsAt(index, index - 1);
-    screen->restack();
+    if (m_canvas)
+        m_canvas->moveLayerDown(this);
 }
 
 void ScreenItem::duplicateSlot()
 {
-    Screen *screen = getScreen();
-    if (!screen)
-        return;
-    screen->commitEditing();
-    QList<ScreenItem *> copies;
-    // The copies go on top of the list while it is walked; walking the items as they were
-    // keeps them out, and they are never in the old selection anyway.
-    const QList<ScreenItem *> items = screen->m_allItems;
-    for (ScreenItem *item : items) {
-        if (!screen->m_selectedItems.contains(item))
-            continue;
-        if (ScreenItem *copy = screen->createItemFromJson(item->toJson())) {
-            copies.append(copy);
-            copy->select();
-            copy->setMyName(copy->getMyName() + QStringLiteral(" duplicate"));
-        }
-        item->deselect();
-    }
-    screen->m_selectedItems = copies;
-    // The panel follows the selection: the one copy, or nothing for several.
-    if (!copies.isEmpty())
-        screen->setActiveItem(copies.size() == 1 ? copies.first() : nullptr);
+    if (m_canvas)
+        m_canvas->duplicateItems(contextItems());
 }
 
 void ScreenItem::deleteSlot()
 {
-    deleteSelectionAndThis();
-}
-
-void ScreenItem::deleteSelectionAndThis()
-{
-    if (Screen *screen = getScreen()) {
-        for (ScreenItem *item : qAsConst(screen->m_selectedItems)) {
-            if (item != this)
-                item->deleteLater();
-        }
-        screen->m_selectedItems.clear();
-    }
-    deleteLater();
+    if (m_canvas)
+        m_canvas->removeItems(contextItems());
+    else
+        deleteLater();
 }
 
 void ScreenItem::mousePressEvent(QMouseEvent *event)
@@ -386,40 +377,33 @@ void ScreenItem::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    Screen *screen = getScreen();
-    if (event->buttons() == Qt::LeftButton && screen) {
-        QList<ScreenItem *> &selection = screen->m_selectedItems;
-        if (QGuiApplication::keyboardModifiers() == Qt::ControlModifier) {
-            if (selection.contains(this)) {
-                selection.removeAll(this);
-                m_selected = false;
-            } else {
-                selection.append(this);
-                m_selected = true;
-            }
-            m_border->update();
-            update();
-        } else if (!selection.contains(this)) {
-            // A press on a member of the selection keeps it, so that the group can be dragged.
-            for (ScreenItem *item : qAsConst(selection))
-                item->deselect();
-            selection.clear();
-            selection.append(this);
-            m_selected = true;
-            m_border->update();
-            update();
-        }
+    if (event->buttons() == Qt::LeftButton && m_canvas) {
+        // A press on a member of the selection keeps it, so that the group can be dragged.
+        if (QGuiApplication::keyboardModifiers() == Qt::ControlModifier)
+            m_canvas->toggleSelected(this);
+        else if (!m_selected)
+            m_canvas->selectOnly(this);
+        const QList<ScreenItem *> selection = m_canvas->selectedItems();
         if (selection.size() == 1)
             emit activated(selection.first());
         else
-            emit screen->showSettingsFor(nullptr);
+            m_canvas->clearActiveItem();
     }
 
-    // Canvas coordinates, not screen ones: a zoomed view shows a canvas pixel larger.
-    m_pressOffset = mapToParent(event->pos()) - pos();
+    const QPoint canvasPoint = mapToParent(event->pos());
+    m_pressOffset = canvasPoint - pos();
 
     if (!m_focused)
         return;
+    if (event->buttons() == Qt::LeftButton && m_canvas) {
+        // Only the frame under the pointer resizes; a move takes the whole selection along.
+        const bool moves = m_resizeMode == ResizeMode::None || m_resizeMode == ResizeMode::Move;
+        if (!moves)
+            m_canvas->beginGeometryChange({ this });
+        else if (m_selected)
+            m_canvas->beginGeometryChange(m_canvas->selectedItems());
+        m_gestureOpen = !moves || m_selected;
+    }
     if (event->button() == Qt::RightButton) {
         showContextMenu(event->pos());
         event->accept();
@@ -437,76 +421,38 @@ void ScreenItem::mouseMoveEvent(QMouseEvent *event)
     if (!m_focused)
         return;
 
+    const QPoint canvasPoint = mapToParent(event->pos());
     if (event->buttons() == Qt::NoButton) {
-        updateResizeMode(pos() + event->pos());
+        updateResizeMode(canvasPoint);
         return;
     }
 
     if (m_resizeMode == ResizeMode::None || m_resizeMode == ResizeMode::Move) {
-        if (m_selected) {
-            moveSelection(mapToParent(event->pos()) - m_pressOffset - startPosition);
+        if (m_selected && m_canvas) {
+            m_canvas->moveSelectionBy(canvasPoint - m_pressOffset - startPosition);
         } else if (m_resizeMode == ResizeMode::Move) {
             emit newGeometry(geometry());
         } else {
-            if (Screen *screen = getScreen())
-                screen->update();
+            if (QWidget *canvas = parentWidget())
+                canvas->update();
             emit newGeometry(geometry());
         }
         return;
     }
 
-    resizeByMouse(mapToParent(event->pos()), event->pos());
-    if (Screen *screen = getScreen())
-        screen->update();
+    resizeByMouse(canvasPoint, event->pos());
+    if (QWidget *canvas = parentWidget())
+        canvas->update();
     emit newGeometry(geometry());
-}
-
-void ScreenItem::moveSelection(QPoint offset)
-{
-    Screen *screen = getScreen();
-    if (!screen || screen->m_selectedItems.isEmpty())
-        return;
-    const QList<ScreenItem *> &selection = screen->m_selectedItems;
-
-    int minX = selection.first()->x();
-    int minY = selection.first()->y();
-    int maxX = selection.first()->x() + selection.first()->width();
-    int maxY = selection.first()->y() + selection.first()->height();
-    for (ScreenItem *item : selection) {
-        minX = qMin(minX, item->x());
-        minY = qMin(minY, item->y());
-        maxX = qMax(maxX, item->x() + item->width());
-        maxY = qMax(maxY, item->y() + item->height());
-    }
-
-    int dx = offset.x();
-    int dy = offset.y();
-    if (maxX + dx > screen->width())
-        dx = screen->width() - maxX;
-    if (maxY + dy > screen->height())
-        dy = screen->height() - maxY;
-    const QPoint newMin(minX + offset.x(), minY + offset.y());
-    qCDebug(lcDesigner) << "newMin = " << newMin;
-    // The left and top edges win over the right and bottom ones.
-    if (newMin.x() < 0)
-        dx = -minX;
-    if (newMin.y() < 0)
-        dy = -minY;
-
-    for (ScreenItem *item : selection) {
-        item->move(item->pos() + QPoint(dx, dy));
-        emit item->newGeometry(item->geometry());
-    }
-    screen->update();
 }
 
 void ScreenItem::resizeByMouse(QPoint canvasPoint, QPoint localPoint)
 {
-    Screen *screen = getScreen();
-    if (!screen)
+    if (!m_canvas)
         return;
-    const int screenWidth = screen->width();
-    const int screenHeight = screen->height();
+    const QSize canvasSize = m_canvas->canvasSize();
+    const int screenWidth = canvasSize.width();
+    const int screenHeight = canvasSize.height();
     // The room is measured from where the frame stands before this step, so a left or top
     // edge dragged outward beyond it slides the frame instead of widening it.
     const int roomWidth = screenWidth - x();
@@ -544,6 +490,11 @@ void ScreenItem::resizeByMouse(QPoint canvasPoint, QPoint localPoint)
 void ScreenItem::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
+    if (m_gestureOpen && m_canvas && event->button() == Qt::LeftButton) {
+        m_gestureOpen = false;
+        const bool moved = m_resizeMode == ResizeMode::None || m_resizeMode == ResizeMode::Move;
+        m_canvas->endGeometryChange(moved ? tr("Move") : tr("Resize"));
+    }
 }
 
 void ScreenItem::mouseDoubleClickEvent(QMouseEvent *event)
@@ -565,16 +516,14 @@ void ScreenItem::keyPressEvent(QKeyEvent *event)
     }
     // The canvas never sees the keys of a frame.
     event->accept();
+    if (!m_canvas)
+        return;
     if (event->key() == Qt::Key_Delete) {
-        deleteSelectionAndThis();
+        // The selection goes; a focused frame that is not selected is not part of it.
+        m_canvas->removeItems(m_canvas->selectedItems());
         return;
     }
 
-    Screen *screen = getScreen();
-    if (!screen)
-        return;
-    // Each item resizes itself: its resize handling may touch the selection's geometry only.
-    const QList<ScreenItem *> selection = screen->m_selectedItems;
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     if (modifiers == Qt::ControlModifier) {
         QPoint step;
@@ -594,10 +543,8 @@ void ScreenItem::keyPressEvent(QKeyEvent *event)
         default:
             break;
         }
-        if (!step.isNull()) {
-            for (ScreenItem *item : selection)
-                item->move(item->pos() + step);
-        }
+        if (!step.isNull())
+            m_canvas->nudgeSelection(step);
     } else if (modifiers == Qt::ShiftModifier) {
         QSize step(0, 0);
         switch (event->key()) {
@@ -616,22 +563,19 @@ void ScreenItem::keyPressEvent(QKeyEvent *event)
         default:
             break;
         }
-        if (!step.isNull()) {
-            for (ScreenItem *item : selection)
-                item->resize(item->size() + step);
-        }
+        if (!step.isNull())
+            m_canvas->resizeSelection(step);
     }
-    for (ScreenItem *item : selection)
+    for (ScreenItem *item : m_canvas->selectedItems())
         emit item->newGeometry(item->geometry());
 }
 
 void ScreenItem::focusInEvent(QFocusEvent *)
 {
-    Screen *screen = getScreen();
-    if (!screen || m_renderMode)
+    if (!parentWidget() || m_renderMode)
         return;
     m_focused = true;
-    screen->update();
+    parentWidget()->update();
     emit inFocus(true);
 }
 
@@ -646,23 +590,29 @@ void ScreenItem::focusOutEvent(QFocusEvent *)
 
 void ScreenItem::resizeEvent(QResizeEvent *event)
 {
-    if (Screen *screen = getScreen()) {
+    if (m_canvas) {
         // The frame never reaches beyond the canvas's right and bottom edges.
+        const QSize canvasSize = m_canvas->canvasSize();
         int w = event->size().width();
         int h = event->size().height();
-        if (y() + h > screen->height())
-            h = screen->height() - y();
-        if (x() + w > screen->width())
-            w = screen->width() - x();
+        if (y() + h > canvasSize.height())
+            h = canvasSize.height() - y();
+        if (x() + w > canvasSize.width())
+            w = canvasSize.width() - x();
         if (w != event->size().width() || h != event->size().height())
             resize(w, h);
-        screen->m_edited = true;
     }
     m_border->resize(size());
+    if (m_content)
+        m_content->setGeometry(rect());
     emit newGeometry(geometry());
+    if (m_canvas)
+        m_canvas->itemChanged(this);
 }
 
 void ScreenItem::moveEvent(QMoveEvent *)
 {
     emit newGeometry(geometry());
+    if (m_canvas)
+        m_canvas->itemChanged(this);
 }

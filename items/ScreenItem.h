@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/ContentFrame.h"
 #include "content/ContentViewer.h"
 #include "items/ResizeMode.h"
 
@@ -9,24 +10,24 @@
 
 class QAction;
 class QMenu;
-class QVBoxLayout;
 class EditModeBorderRenderer;
-class Screen;
+class ItemCanvas;
 
 // Frame that every item on the canvas lives in: selection, moving, resizing, keyboard,
-// context menu and layer operations. It owns exactly one content.
-class ScreenItem : public QWidget
+// context menu and layer operations. It owns exactly one content. Every change it makes to
+// the layout goes through its canvas.
+class ScreenItem : public QWidget, public ContentFrame
 {
     Q_OBJECT
-    friend class EditModeBorderRenderer;
 
 public:
-    explicit ScreenItem(Screen *screen);
+    explicit ScreenItem(ItemCanvas *canvas);
     ~ScreenItem() override;
 
     void setContent(ContentViewer *content);
     ContentViewer *content() const { return m_content; }
-    Screen *getScreen() const;
+    // The canvas widget the frame lives on, if any.
+    QWidget *getScreen() const { return parentWidget(); }
     QString getMyName() const { return m_myName; }
 
     bool isSelected() const { return m_selected; }
@@ -43,7 +44,15 @@ public:
     void showContextMenu(QPoint point);
     void updateResizeMode(QPoint point);
 
-    QMenu *contextMenu() const { return m_menu; }
+    // Built when it is first needed.
+    QMenu *contextMenu();
+
+    QWidget *frameWidget() override { return this; }
+    ScreenItem *screenItem() override { return this; }
+    void adoptContent(ContentViewer *content) override { setContent(content); }
+    void editValue(const QString &key, const QVariant &value) override;
+    void valueEditedInPlace(const QString &key, const QVariant &previous) override;
+    void changingInPlace() override;
 
 signals:
     void inFocus(bool mode);
@@ -55,6 +64,8 @@ signals:
 public slots:
     void deactivateSlot(ScreenItem *item);
     void setMyName(QString myName);
+    // A name the user typed: renamed through the canvas.
+    void rename(QString myName);
     QVector<QPair<QString, ContentViewer::Parameters::ValueType>> getValueNameTypeDefinition();
     QStringList getEnumsFor(QString enumName);
     QVariantMap getValues();
@@ -82,20 +93,22 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    // Moves every selected item by the offset, keeping their bounding box on the canvas.
-    void moveSelection(QPoint offset);
+    // The items the context menu's Duplicate and Delete act on: the selection when this
+    // frame is part of a selection of two or more, else this frame alone.
+    QList<ScreenItem *> contextItems() const;
     void resizeByMouse(QPoint canvasPoint, QPoint localPoint);
-    // Schedules every selected item and this frame for deletion and empties the selection.
-    void deleteSelectionAndThis();
+    void updateBorder();
 
+    ItemCanvas *m_canvas = nullptr;
     bool m_selected = false;
     bool m_renderMode = false;
     bool m_focused = true;
     bool m_contextMenuOpen = false;
     bool m_forwardingDoubleClick = false;
+    bool m_gestureOpen = false;
     ResizeMode m_resizeMode = ResizeMode::None;
+    // Pointer position minus frame position at the last press, in canvas coordinates.
     QPoint m_pressOffset;
-    QVBoxLayout *m_layout = nullptr;
     QMenu *m_menu = nullptr;
     ContentViewer *m_content = nullptr;
     EditModeBorderRenderer *m_border = nullptr;

@@ -1,8 +1,8 @@
 #include "items/ToolBarForScreenItem.h"
 
+#include "items/ItemCanvas.h"
 #include "items/ScreenItem.h"
 #include "items/ToolBarItem.h"
-#include "screen/Screen.h"
 
 #include <QHBoxLayout>
 #include <QSpacerItem>
@@ -49,60 +49,60 @@ ToolBarForScreenItem::ToolBarForScreenItem(QWidget *parent) : QWidget(parent)
         connect(item, &ToolBarItem::clicked, this, &ToolBarForScreenItem::toolBarItemClicked);
 }
 
-void ToolBarForScreenItem::setScreen(Screen *screen)
+void ToolBarForScreenItem::setScreen(ItemCanvas *screen)
 {
     m_screen = screen;
 }
 
 void ToolBarForScreenItem::toolBarItemClicked(ToolBarItem *button)
 {
-    if (!m_screen || m_screen->m_selectedItems.isEmpty())
+    if (!m_screen)
+        return;
+    const QList<ScreenItem *> selection = m_screen->selectedItems();
+    if (selection.isEmpty())
         return;
 
     if (button == m_deleteItem) {
-        m_screen->deleteSelectedItems();
+        m_screen->removeItems(selection);
         return;
     }
 
-    ScreenItem *target = m_screen->m_selectedItems.last();
-    const int screenWidth = m_screen->width();
-    const int screenHeight = m_screen->height();
+    ScreenItem *target = selection.last();
+    const int screenWidth = m_screen->canvasSize().width();
+    const int screenHeight = m_screen->canvasSize().height();
     const int x = target->x();
     const int y = target->y();
     const int w = target->width();
     const int h = target->height();
 
-    // The fitting buttons move before they resize: the frame cuts its size at the canvas's
-    // right and bottom edges from where it stands.
     if (button == m_moveUpItem) {
-        target->sendToLayerUp();
+        m_screen->moveLayerUp(target);
     } else if (button == m_moveDownItem) {
-        target->sendToLayerDown();
+        m_screen->moveLayerDown(target);
     } else if (button == m_moveToTopItem) {
-        target->bringToFrontSlot();
+        m_screen->bringToFront(target);
     } else if (button == m_moveToBottomItem) {
-        target->sendToBackSlot();
+        m_screen->sendToBack(target);
     } else if (button == m_fillScreenItem) {
-        target->move(0, 0);
-        target->resize(screenWidth, screenHeight);
+        m_screen->setItemGeometry(target, QRect(0, 0, screenWidth, screenHeight), tr("Fill"));
     } else if (button == m_fitHorizontallyItem) {
-        target->move(0, y);
-        target->resize(screenWidth, h);
+        m_screen->setItemGeometry(target, QRect(0, y, screenWidth, h), tr("Fit Horizontally"));
     } else if (button == m_fitVerticallyItem) {
-        target->move(x, 0);
-        target->resize(w, screenHeight);
+        m_screen->setItemGeometry(target, QRect(x, 0, w, screenHeight), tr("Fit Vertically"));
     } else if (button == m_alignTopItem) {
-        target->move(x, 0);
+        m_screen->setItemGeometry(target, QRect(x, 0, w, h), tr("Align Top"));
     } else if (button == m_centerVerticallyItem) {
-        target->move(x, (screenHeight - h) / 2);
+        m_screen->setItemGeometry(
+            target, QRect(x, (screenHeight - h) / 2, w, h), tr("Center Vertically"));
     } else if (button == m_alignBottomItem) {
-        target->move(x, screenHeight - h);
+        m_screen->setItemGeometry(target, QRect(x, screenHeight - h, w, h), tr("Align Bottom"));
     } else if (button == m_alignLeftItem) {
-        target->move(0, y);
+        m_screen->setItemGeometry(target, QRect(0, y, w, h), tr("Align Left"));
     } else if (button == m_centerHorizontallyItem) {
-        target->move((screenWidth - w) / 2, y);
+        m_screen->setItemGeometry(
+            target, QRect((screenWidth - w) / 2, y, w, h), tr("Center Horizontally"));
     } else if (button == m_alignRightItem) {
-        target->move(screenWidth - w, y);
+        m_screen->setItemGeometry(target, QRect(screenWidth - w, y, w, h), tr("Align Right"));
     }
 }
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class Screen;
+class ItemCanvas;
 class ToolBarItem;
 
 // Toolbar above the canvas: deletes, restacks, stretches and aligns the last selected item.
@@ -14,7 +14,7 @@ public:
     explicit ToolBarForScreenItem(QWidget *parent = nullptr);
 
 public slots:
-    void setScreen(Screen *screen);
+    void setScreen(ItemCanvas *screen);
     void toolBarItemClicked(ToolBarItem *button);
 
 private:
@@ -35,5 +35,5 @@ private:
     ToolBarItem *m_alignLeftItem = nullptr;
     ToolBarItem *m_centerHorizontallyItem = nullptr;
     ToolBarItem *m_alignRightItem = nullptr;
-    Screen *m_screen = nullptr;
+    ItemCanvas *m_screen = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "screen/EditModeBorderRenderer.h"
 
-#include "items/ScreenItem.h"
-
 #include <QPainter>
 #include <cmath>
 
@@ -11,13 +9,21 @@ EditModeBorderRenderer::EditModeBorderRenderer(QWidget *parent) : QWidget(parent
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void EditModeBorderRenderer::setState(bool selected, bool hidden)
+{
+    if (selected == m_selected && hidden == m_hidden)
+        return;
+    m_selected = selected;
+    m_hidden = hidden;
+    update();
+}
+
 void EditModeBorderRenderer::paintEvent(QPaintEvent *)
 {
-    auto *frame = qobject_cast<ScreenItem *>(parentWidget());
-    if (!frame || frame->m_renderMode || !frame->m_content)
+    if (m_hidden)
         return;
 
-    const bool selected = frame->m_selected;
+    const bool selected = m_selected;
     const int w = width();
     const int h = height();
     QPainter painter(this);

@@ -3,12 +3,20 @@
 #include <QWidget>
 
 // Overlay of an item frame: its dotted border and, when selected, the eight green handles.
+// The frame tells it what to show.
 class EditModeBorderRenderer final : public QWidget
 {
     Q_OBJECT
 public:
     explicit EditModeBorderRenderer(QWidget *parent = nullptr);
 
+    // hidden: nothing is drawn (render mode, or a frame without content).
+    void setState(bool selected, bool hidden);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_selected = false;
+    bool m_hidden = true;
 };

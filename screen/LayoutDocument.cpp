@@ -22,13 +22,13 @@ QString colorToText(const QColor &color)
 QJsonObject LayoutDocument::write(const Screen &screen)
 {
     QJsonArray items;
-    for (const ScreenItem *item : screen.m_allItems)
+    for (const ScreenItem *item : screen.allItems())
         items.append(item->toJson());
 
     QJsonObject parameters;
     parameters.insert(QStringLiteral("Height"), screen.height());
     parameters.insert(QStringLiteral("Width"), screen.width());
-    parameters.insert(QStringLiteral("Background Color"), colorToText(screen.m_backgroundColor));
+    parameters.insert(QStringLiteral("Background Color"), colorToText(screen.backgroundColor()));
 
     QJsonObject document;
     document.insert(QStringLiteral("items"), items);
@@ -38,18 +38,7 @@ QJsonObject LayoutDocument::write(const Screen &screen)
 
 void LayoutDocument::read(Screen &screen, const QJsonObject &document)
 {
-    screen.m_shapeCounter = 0;
-    screen.m_textCounter = 0;
-    screen.m_imageCounter = 0;
-
-    // Destroyed at once, top first. The item leaves the lists before it is deleted, so the
-    // loop ends even for an item whose destruction would not report back.
-    while (!screen.m_allItems.isEmpty()) {
-        ScreenItem *item = screen.m_allItems.takeLast();
-        screen.m_selectedItems.removeAll(item);
-        delete item;
-    }
-    screen.m_selectedItems.clear();
+    screen.clearItems();
 
     const QJsonObject parameters = document.value(QStringLiteral("parameters")).toObject();
 
@@ -57,10 +46,7 @@ void LayoutDocument::read(Screen &screen, const QJsonObject &document)
     const auto side = [&parameters](const char *key) {
         return GeometryBounds::canvasSideFromJson(parameters.value(QLatin1String(key)));
     };
-    screen.setFixedSize(side("Width"), screen.height());
-    screen.m_edited = true;
-    screen.setFixedSize(screen.width(), side("Height"));
-    screen.m_edited = true;
+    screen.setFixedSize(side("Width"), side("Height"));
 
     QColor background;
     background.setNamedColor(parameters.value(QStringLiteral("Background Color")).toString());
@@ -69,6 +55,4 @@ void LayoutDocument::read(Screen &screen, const QJsonObject &document)
     const QJsonArray items = document.value(QStringLiteral("items")).toArray();
     for (const QJsonValue &record : items)
         screen.createItemFromJson(record.toObject());
-
-    screen.m_edited = false;
 }

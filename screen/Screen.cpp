@@ -5,7 +5,12 @@
 #include "content/Shape.h"
 #include "content/TextOutput.h"
 #include "items/ScreenItem.h"
+#include "screen/CanvasCommand.h"
+#include "screen/GeometryCommand.h"
+#include "screen/ItemRecordCommand.h"
+#include "screen/ItemsCommand.h"
 #include "screen/LayoutDocument.h"
+#include "screen/RestackCommand.h"
 #include "settings/DesignerLog.h"
 
 #include <QApplication>
@@ -17,14 +22,19 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
+#include <QUndoStack>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 const char *const clipboardFormat = "Screen/ItemsJson";
 const char *const dragFormat = "screen/screenItem";
 const int gridSpacing = 11;
 const QColor gridColor(50, 50, 50, 100);
+// Steps that merge with the step before them when they act on the same items.
+const int nudgeMergeId = 1;
+const int resizeKeysMergeId = 2;
 }
 
 Screen::Screen(QWidget *parent) : QWidget(parent)
@@ -43,10 +53,18 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
     connect(m_pasteShortcut, &QShortcut::activated, this, &Screen::pasteShortcutActivated);
     connect(m_selectAllShortcut, &QShortcut::activated, this, &Screen::selectAllShortcutActivated);
     setFocusPolicy(Qt::StrongFocus);
+
+    m_undoStack = new QUndoStack(this);
+    m_undoStack->setUndoLimit(undoLimit);
+    // Undoing and redoing change the layout too.
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &Screen::markEdited);
 }
 
 Screen::~Screen()
 {
+    // The history refers to the canvas; it goes first.
+    delete m_undoStack;
+    m_undoStack = nullptr;
     // The items' destroyed signals reach screenItemDeleted; let them go while the canvas
     // is still whole, not from QWidget's destructor.
     const QList<ScreenItem *> items = m_allItems;
@@ -63,7 +81,7 @@ void Screen::addScreenItem(ScreenItem *item)
         qCDebug(lcDesigner) << "m_allItems.contains(item)";
         return;
     }
-    m_edited = true;
+    markEdited();
     qCDebug(lcDesigner) << "addScreenItem(ScreenItem* item=" << item << ")";
     m_allItems.append(item);
     item->setParent(this);
@@ -127,15 +145,33 @@ QJsonObject Screen::toJson() const
 
 void Screen::fromJson(const QJsonObject &document)
 {
+    m_applyingSteps = true;
     LayoutDocument::read(*this, document);
+    m_applyingSteps = false;
+    // A loaded document starts a history of its own.
+    m_undoStack->clear();
+    markSaved();
 }
 
-void Screen::commitEditing()
+void Screen::setEdited()
 {
-    for (ScreenItem *item : qAsConst(m_allItems)) {
-        if (item->content())
-            item->content()->finishEditing();
-    }
+    markEdited();
+}
+
+void Screen::markEdited()
+{
+    if (m_edited)
+        return;
+    m_edited = true;
+    emit editedChanged(true);
+}
+
+void Screen::markSaved()
+{
+    if (!m_edited)
+        return;
+    m_edited = false;
+    emit editedChanged(false);
 }
 
 void Screen::restack()
@@ -148,15 +184,23 @@ QJsonArray Screen::selectedItemsJson() const
 {
     QJsonArray records;
     for (ScreenItem *item : m_allItems) {
-        if (m_selectedItems.contains(item))
+        if (item->isSelected())
             records.append(item->toJson());
     }
     return records;
 }
 
+void Screen::commitEditing()
+{
+    for (ScreenItem *item : qAsConst(m_allItems)) {
+        if (ContentViewer *content = item->content())
+            content->finishEditing();
+    }
+}
+
 void Screen::screenItemDeleted(QObject *item)
 {
-    m_edited = true;
+    markEdited();
     // The item is half destroyed here and no longer a ScreenItem: compare it as a QObject only.
     const auto isItem = [item](ScreenItem *entry) { return static_cast<QObject *>(entry) == item; };
     m_allItems.erase(
@@ -171,26 +215,471 @@ void Screen::setActiveItem(ScreenItem *item)
         emit showSettingsFor(nullptr);
         return;
     }
-    if (children().contains(item))
+    if (item->parentWidget() == this)
         emit showSettingsFor(item);
+}
+
+void Screen::activate(ScreenItem *item)
+{
+    emit deactivateFor(item);
+    setActiveItem(item);
+}
+
+void Screen::selectOnly(ScreenItem *item)
+{
+    setSelection({ item });
+}
+
+void Screen::toggleSelected(ScreenItem *item)
+{
+    if (item->isSelected()) {
+        m_selectedItems.removeOne(item);
+        item->deselect();
+    } else {
+        m_selectedItems.append(item);
+        item->select();
+    }
+}
+
+void Screen::clearActiveItem()
+{
+    emit showSettingsFor(nullptr);
+}
+
+void Screen::clearSelection()
+{
+    emit deactivateFor(nullptr);
+    emit showSettingsFor(nullptr);
+    for (ScreenItem *item : qAsConst(m_selectedItems))
+        item->deselect();
+    m_selectedItems.clear();
+}
+
+void Screen::setSelection(const QList<ScreenItem *> &items)
+{
+    for (ScreenItem *item : qAsConst(m_selectedItems))
+        item->deselect();
+    m_selectedItems = items;
+    for (ScreenItem *item : items)
+        item->select();
+}
+
+void Screen::itemChanged(ScreenItem *)
+{
+    markEdited();
+}
+
+QVector<int> Screen::indexesOf(const QList<ScreenItem *> &items) const
+{
+    QVector<int> indexes;
+    indexes.reserve(items.size());
+    for (ScreenItem *item : items) {
+        const int index = m_allItems.indexOf(item);
+        if (index >= 0)
+            indexes.append(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
+}
+
+QVector<QPair<int, QRect>> Screen::geometriesOf(const QVector<int> &indexes) const
+{
+    QVector<QPair<int, QRect>> geometries;
+    geometries.reserve(indexes.size());
+    for (int index : indexes)
+        geometries.append({ index, m_allItems.at(index)->geometry() });
+    return geometries;
+}
+
+void Screen::pushStep(QUndoCommand *step)
+{
+    m_undoStack->push(step);
+    markEdited();
+}
+
+void Screen::beginGeometryChange(const QList<ScreenItem *> &items)
+{
+    m_gestureItems = indexesOf(items);
+    m_gestureStart = geometriesOf(m_gestureItems);
+}
+
+void Screen::endGeometryChange(const QString &stepName)
+{
+    QVector<int> indexes;
+    QVector<QPair<int, QRect>> before;
+    indexes.swap(m_gestureItems);
+    before.swap(m_gestureStart);
+    // The items of the gesture are all still there unless something else changed the
+    // stack meanwhile; then the gesture is not recorded.
+    for (const auto &entry : qAsConst(before)) {
+        if (entry.first >= m_allItems.size())
+            return;
+    }
+    const QVector<QPair<int, QRect>> after = geometriesOf(indexes);
+    if (after != before)
+        pushStep(new GeometryCommand(this, before, after, stepName));
+}
+
+QPoint Screen::moveSelectionBy(QPoint offset)
+{
+    if (m_selectedItems.isEmpty())
+        return {};
+    const QList<ScreenItem *> &selection = m_selectedItems;
+
+    int minX = selection.first()->x();
+    int minY = selection.first()->y();
+    int maxX = selection.first()->x() + selection.first()->width();
+    int maxY = selection.first()->y() + selection.first()->height();
+    for (ScreenItem *item : selection) {
+        minX = qMin(minX, item->x());
+        minY = qMin(minY, item->y());
+        maxX = qMax(maxX, item->x() + item->width());
+        maxY = qMax(maxY, item->y() + item->height());
+    }
+
+    int dx = offset.x();
+    int dy = offset.y();
+    if (maxX + dx > width())
+        dx = width() - maxX;
+    if (maxY + dy > height())
+        dy = height() - maxY;
+    const QPoint newMin(minX + offset.x(), minY + offset.y());
+    qCDebug(lcDesigner) << "newMin = " << newMin;
+    // The left and top edges win over the right and bottom ones.
+    if (newMin.x() < 0)
+        dx = -minX;
+    if (newMin.y() < 0)
+        dy = -minY;
+
+    if (dx == 0 && dy == 0)
+        return {};
+    for (ScreenItem *item : selection)
+        item->move(item->pos() + QPoint(dx, dy));
+    update();
+    return QPoint(dx, dy);
+}
+
+void Screen::nudgeSelection(QPoint step)
+{
+    const QVector<int> indexes = indexesOf(m_selectedItems);
+    const QVector<QPair<int, QRect>> before = geometriesOf(indexes);
+    const QList<ScreenItem *> selection = m_selectedItems;
+    for (ScreenItem *item : selection) {
+        item->move(item->pos() + step);
+        // A frame pushed over the right or bottom edge is cut there, as a resize would cut
+        // it, so that its record holds the size it shows.
+        const QSize room(width() - item->x(), height() - item->y());
+        if (item->width() > room.width() || item->height() > room.height())
+            item->resize(item->size().boundedTo(room));
+    }
+    const QVector<QPair<int, QRect>> after = geometriesOf(indexes);
+    if (after != before)
+        pushStep(new GeometryCommand(this, before, after, tr("Move"), nudgeMergeId));
+}
+
+void Screen::resizeSelection(QSize step)
+{
+    const QVector<int> indexes = indexesOf(m_selectedItems);
+    const QVector<QPair<int, QRect>> before = geometriesOf(indexes);
+    // Each item resizes itself: its resize handling may touch the selection's geometry only.
+    const QList<ScreenItem *> selection = m_selectedItems;
+    for (ScreenItem *item : selection)
+        item->resize(item->size() + step);
+    const QVector<QPair<int, QRect>> after = geometriesOf(indexes);
+    if (after != before)
+        pushStep(new GeometryCommand(this, before, after, tr("Resize"), resizeKeysMergeId));
+}
+
+void Screen::setItemGeometry(ScreenItem *item, QRect geometry, const QString &stepName)
+{
+    const QVector<int> indexes = indexesOf({ item });
+    if (indexes.isEmpty())
+        return;
+    const QVector<QPair<int, QRect>> before = geometriesOf(indexes);
+    // Move before resizing: the frame cuts its size at the canvas's right and bottom edges
+    // from where it stands.
+    item->move(geometry.topLeft());
+    item->resize(geometry.size());
+    const QVector<QPair<int, QRect>> after = geometriesOf(indexes);
+    if (after != before)
+        pushStep(new GeometryCommand(this, before, after, stepName));
+}
+
+void Screen::setItemValue(ScreenItem *item, const QString &key, const QVariant &value)
+{
+    const int index = m_allItems.indexOf(item);
+    if (index < 0) {
+        item->setValue(key, value);
+        return;
+    }
+    const QJsonObject before = item->toJson();
+    item->setValue(key, value);
+    const QJsonObject after = item->toJson();
+    if (after != before)
+        pushStep(new ItemRecordCommand(this, index, before, after, key, tr("Change %1").arg(key)));
+}
+
+void Screen::renameItem(ScreenItem *item, const QString &name)
+{
+    const int index = m_allItems.indexOf(item);
+    if (index < 0 || item->getMyName() == name) {
+        item->setMyName(name);
+        return;
+    }
+    const QJsonObject before = item->toJson();
+    item->setMyName(name);
+    pushStep(new ItemRecordCommand(
+        this, index, before, item->toJson(), QStringLiteral("ScreenItemName"), tr("Rename")));
+}
+
+void Screen::valueEditedInPlace(ScreenItem *item, const QString &key, const QVariant &previous)
+{
+    const int index = m_allItems.indexOf(item);
+    if (index < 0 || m_applyingSteps)
+        return;
+    const QJsonObject after = item->toJson();
+    QJsonObject before = after;
+    before.insert(key, QJsonValue::fromVariant(previous));
+    if (after != before)
+        pushStep(new ItemRecordCommand(this, index, before, after, key, tr("Edit %1").arg(key)));
+}
+
+void Screen::removeItems(const QList<ScreenItem *> &items)
+{
+    removeItems(items, tr("Delete"));
+}
+
+void Screen::removeItems(const QList<ScreenItem *> &items, const QString &stepName)
+{
+    const QVector<int> indexes = indexesOf(items);
+    if (indexes.isEmpty())
+        return;
+    const QVector<QPair<int, QJsonObject>> records = recordsAt(indexes);
+    removeItemsAt(indexes);
+    pushStep(new ItemsCommand(this, ItemsCommand::Removed, records, stepName));
+}
+
+QVector<QPair<int, QJsonObject>> Screen::recordsAt(const QVector<int> &indexes) const
+{
+    QVector<QPair<int, QJsonObject>> records;
+    records.reserve(indexes.size());
+    for (int index : indexes)
+        records.append({ index, m_allItems.at(index)->toJson() });
+    return records;
+}
+
+void Screen::deleteSelectedItems()
+{
+    removeItems(m_selectedItems);
+}
+
+QList<ScreenItem *> Screen::addRecords(const QJsonArray &records, const QString &nameSuffix)
+{
+    QList<ScreenItem *> created;
+    for (const QJsonValue &record : records) {
+        ScreenItem *item = createItemFromJson(record.toObject());
+        if (!item)
+            continue;
+        if (!nameSuffix.isEmpty())
+            item->setMyName(item->getMyName() + nameSuffix);
+        created.append(item);
+    }
+    setSelection(created);
+    return created;
+}
+
+void Screen::recordAdded(const QList<ScreenItem *> &items, const QString &stepName)
+{
+    const QVector<int> indexes = indexesOf(items);
+    if (!indexes.isEmpty())
+        pushStep(new ItemsCommand(this, ItemsCommand::Added, recordsAt(indexes), stepName));
+}
+
+void Screen::duplicateItems(const QList<ScreenItem *> &items)
+{
+    // The copies take what the user sees, also of a text being edited.
+    commitEditing();
+    QJsonArray records;
+    for (int index : indexesOf(items))
+        records.append(m_allItems.at(index)->toJson());
+    if (records.isEmpty())
+        return;
+    const QList<ScreenItem *> copies = addRecords(records, QStringLiteral(" duplicate"));
+    recordAdded(copies, tr("Duplicate"));
+    // Each copy lies exactly over its source: the panel shows the one now selected.
+    if (copies.size() == 1)
+        activate(copies.first());
+}
+
+void Screen::moveItemTo(ScreenItem *item, int index, const QString &stepName)
+{
+    const int from = m_allItems.indexOf(item);
+    if (from < 0)
+        return;
+    // Asked for, it counts as a change even where the item already is.
+    markEdited();
+    if (from == index)
+        return;
+    QVector<int> order(m_allItems.size());
+    std::iota(order.begin(), order.end(), 0);
+    order.remove(from);
+    order.insert(index, from);
+    reorderItems(order);
+    pushStep(new RestackCommand(this, order, stepName));
+}
+
+void Screen::bringToFront(ScreenItem *item)
+{
+    moveItemTo(item, m_allItems.size() - 1, tr("Bring to Front"));
+}
+
+void Screen::sendToBack(ScreenItem *item)
+{
+    moveItemTo(item, 0, tr("Send to Back"));
+}
+
+void Screen::moveLayerUp(ScreenItem *item)
+{
+    const int index = m_allItems.indexOf(item);
+    if (index >= 0 && index < m_allItems.size() - 1)
+        moveItemTo(item, index + 1, tr("Move Layer Up"));
+}
+
+void Screen::moveLayerDown(ScreenItem *item)
+{
+    const int index = m_allItems.indexOf(item);
+    if (index >= 1)
+        moveItemTo(item, index - 1, tr("Move Layer Down"));
+}
+
+void Screen::insertRecords(const QVector<QPair<int, QJsonObject>> &records)
+{
+    m_applyingSteps = true;
+    QList<ScreenItem *> created;
+    for (const auto &entry : records) {
+        ScreenItem *item = createItemFromJson(entry.second);
+        if (!item)
+            continue;
+        m_allItems.removeOne(item);
+        m_allItems.insert(qBound(0, entry.first, m_allItems.size()), item);
+        created.append(item);
+    }
+    restack();
+    m_applyingSteps = false;
+    setSelection(created);
+}
+
+void Screen::detachItem(ScreenItem *item)
+{
+    m_allItems.removeOne(item);
+    if (item->isSelected())
+        m_selectedItems.removeOne(item);
+    disconnect(item, nullptr, this, nullptr);
+    disconnect(this, nullptr, item, nullptr);
+    item->hide();
+    item->setParent(nullptr);
+    item->deleteLater();
+}
+
+void Screen::removeItemsAt(const QVector<int> &indexes)
+{
+    QList<ScreenItem *> items;
+    for (int index : indexes) {
+        if (index >= 0 && index < m_allItems.size())
+            items.append(m_allItems.at(index));
+    }
+    const bool showsOne = m_selectedItems.size() == 1;
+    for (ScreenItem *item : qAsConst(items))
+        detachItem(item);
+    if (showsOne && m_selectedItems.isEmpty())
+        emit showSettingsFor(nullptr);
+    markEdited();
+    update();
+}
+
+void Screen::setGeometriesAt(const QVector<QPair<int, QRect>> &geometries)
+{
+    for (const auto &entry : geometries) {
+        if (entry.first < 0 || entry.first >= m_allItems.size())
+            continue;
+        ScreenItem *item = m_allItems.at(entry.first);
+        item->move(entry.second.topLeft());
+        item->resize(entry.second.size());
+    }
+    update();
+}
+
+void Screen::applyRecordAt(int index, const QJsonObject &record)
+{
+    if (index < 0 || index >= m_allItems.size())
+        return;
+    m_applyingSteps = true;
+    m_allItems.at(index)->fromJson(record);
+    m_applyingSteps = false;
+    markEdited();
+}
+
+void Screen::reorderItems(const QVector<int> &order)
+{
+    if (order.size() != m_allItems.size())
+        return;
+    QList<ScreenItem *> reordered;
+    reordered.reserve(order.size());
+    for (int from : order)
+        reordered.append(m_allItems.at(from));
+    m_allItems = reordered;
+    restack();
+    markEdited();
+}
+
+void Screen::applyCanvas(QSize size, const QColor &background)
+{
+    setFixedSize(size);
+    m_backgroundColor = background;
+    update();
+    markEdited();
+}
+
+void Screen::changeCanvas(QSize size, const QColor &background, const QString &stepName)
+{
+    const QSize sizeBefore = this->size();
+    const QColor backgroundBefore = m_backgroundColor;
+    if (size == sizeBefore && background == backgroundBefore)
+        return;
+    applyCanvas(size, background);
+    if (!m_applyingSteps)
+        pushStep(new CanvasCommand(this, sizeBefore, backgroundBefore, size, background, stepName));
+}
+
+void Screen::clearItems()
+{
+    // Destroyed at once, top first. The item leaves the lists before it is deleted, so the
+    // loop ends even for an item whose destruction would not report back.
+    while (!m_allItems.isEmpty()) {
+        ScreenItem *item = m_allItems.takeLast();
+        m_selectedItems.removeAll(item);
+        delete item;
+    }
+    m_selectedItems.clear();
+    m_shapeCounter = 0;
+    m_textCounter = 0;
+    m_imageCounter = 0;
 }
 
 void Screen::setWidgth(int width)
 {
-    setFixedSize(width, height());
-    m_edited = true;
+    changeCanvas(QSize(width, height()), m_backgroundColor, tr("Canvas Size"));
 }
 
 void Screen::setHeight(int height)
 {
-    setFixedSize(width(), height);
-    m_edited = true;
+    changeCanvas(QSize(width(), height), m_backgroundColor, tr("Canvas Size"));
 }
 
 void Screen::setBackgrounColor(QColor color)
 {
-    m_backgroundColor = color;
-    update();
+    changeCanvas(size(), color, tr("Background Color"));
 }
 
 void Screen::goToRenderMode()
@@ -222,10 +711,10 @@ void Screen::copyShortcutActivated()
 
 void Screen::cutShortcutActivated()
 {
-    if (selectedItemsJson().isEmpty())
+    if (m_selectedItems.isEmpty())
         return;
     copyShortcutActivated();
-    deleteSelectedItems();
+    removeItems(m_selectedItems, tr("Cut"));
 }
 
 void Screen::pasteShortcutActivated()
@@ -245,26 +734,12 @@ void Screen::pasteShortcutActivated()
           });
     if (!pastesSomething)
         return;
-
-    for (ScreenItem *item : qAsConst(m_selectedItems))
-        item->deselect();
-    m_selectedItems.clear();
-    for (const QJsonValue &record : records) {
-        ScreenItem *item = createItemFromJson(record.toObject());
-        if (!item)
-            continue;
-        m_selectedItems.append(item);
-        item->select();
-    }
+    recordAdded(addRecords(records, QString()), tr("Paste"));
 }
 
 void Screen::selectAllShortcutActivated()
 {
-    m_selectedItems.clear();
-    for (ScreenItem *item : qAsConst(m_allItems)) {
-        m_selectedItems.append(item);
-        item->select();
-    }
+    setSelection(m_allItems);
 }
 
 void Screen::newItem(QString name)
@@ -285,29 +760,16 @@ void Screen::newItem(QString name)
         item->move(0, 0);
         if (auto *picture = qobject_cast<PictureContent *>(item->content()))
             picture->selectFile();
-
-        for (ScreenItem *selected : qAsConst(m_selectedItems))
-            selected->deselect();
-        m_selectedItems.clear();
-        m_selectedItems.append(item);
-        item->select();
-        emit item->activated(item);
+        selectOnly(item);
+        recordAdded({ item }, tr("Add %1").arg(item->getMyName()));
+        activate(item);
     }
-    m_edited = true;
-}
-
-void Screen::deleteSelectedItems()
-{
-    for (ScreenItem *item : qAsConst(m_selectedItems))
-        item->deleteLater();
-    m_selectedItems.clear();
+    markEdited();
 }
 
 void Screen::mousePressEvent(QMouseEvent *event)
 {
-    emit deactivateFor(nullptr);
-    emit showSettingsFor(nullptr);
-    m_selectedItems.clear();
+    clearSelection();
     event->accept();
 }
 
@@ -376,8 +838,10 @@ void Screen::dropEvent(QDropEvent *event)
     const QPoint position = event->posF().toPoint();
     qCDebug(lcDesigner) << "Droped" << position << payload;
 
-    if (ScreenItem *item = createItem(QString::fromUtf8(payload)))
+    if (ScreenItem *item = createItem(QString::fromUtf8(payload))) {
         item->move(position);
+        recordAdded({ item }, tr("Add"));
+    }
     event->acceptProposedAction();
-    m_edited = true;
+    markEdited();
 }

@@ -1,47 +1,52 @@
 #pragma once
 
+#include "items/ItemCanvas.h"
+
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
+#include <QVector>
 #include <QWidget>
 
 class QShortcut;
+class QUndoCommand;
+class QUndoStack;
 class ContentViewer;
 class ScreenItem;
 
 // The canvas: a widget of the layout's pixel size on which the items live as children,
-// in stacking order, with the selection, the edited flag and render mode.
-class Screen : public QWidget
+// in stacking order, with the selection, the edited flag and render mode. Every change of
+// the layout goes through its operations, which mark the layout edited and record each
+// change as one step of its undo history.
+class Screen : public QWidget, public ItemCanvas
 {
     Q_OBJECT
-    friend class ScreenItem;
-    friend class ToolBarForScreenItem;
-    friend class LayoutDocument;
 
 public:
+    // Steps kept in the undo history; older ones are dropped.
+    static const int undoLimit = 200;
+
     explicit Screen(QWidget *parent = nullptr);
     ~Screen() override;
 
-    void addScreenItem(ScreenItem *item);
+    void addScreenItem(ScreenItem *item) override;
     ScreenItem *createItemFromJson(QJsonObject record);
 
     QJsonObject toJson() const;
     void fromJson(const QJsonObject &document);
 
     bool isEdited() const { return m_edited; }
-    void setEdited() { m_edited = true; }
-    // The layout was written: the file holds what the canvas shows.
-    void markSaved() { m_edited = false; }
-    // Commits a text that is being edited in place, so what is saved or copied is what the
-    // user sees.
-    void commitEditing();
+    void setEdited();
+    // The disk holds what the canvas shows (after a successful save).
+    void markSaved();
     QColor backgroundColor() const { return m_backgroundColor; }
     bool isInRenderMode() const { return m_renderMode; }
     void restack();
 
     const QList<ScreenItem *> &allItems() const { return m_allItems; }
-    const QList<ScreenItem *> &selectedItems() const { return m_selectedItems; }
+    QList<ScreenItem *> selectedItems() const override { return m_selectedItems; }
 
     // The item records of the selected items, bottom of the stack first.
     QJsonArray selectedItemsJson() const;
@@ -49,10 +54,55 @@ public:
     // The type names the factory knows, in the order of the item-type panel.
     static bool isKnownItemType(const QString &typeName);
 
+    QUndoStack *undoStack() const { return m_undoStack; }
+    // Ends every in-place edit, so that the items hold what the user sees.
+    void commitEditing();
+
+    // Selection.
+    void selectOnly(ScreenItem *item) override;
+    void toggleSelected(ScreenItem *item) override;
+    void clearActiveItem() override;
+    void clearSelection();
+
+    // Changes of the layout, each one step.
+    void itemChanged(ScreenItem *item) override;
+    QSize canvasSize() const override { return size(); }
+    void beginGeometryChange(const QList<ScreenItem *> &items) override;
+    void endGeometryChange(const QString &stepName) override;
+    QPoint moveSelectionBy(QPoint offset) override;
+    void nudgeSelection(QPoint step) override;
+    void resizeSelection(QSize step) override;
+    void setItemGeometry(ScreenItem *item, QRect geometry, const QString &stepName) override;
+    void setItemValue(ScreenItem *item, const QString &key, const QVariant &value) override;
+    void renameItem(ScreenItem *item, const QString &name) override;
+    void valueEditedInPlace(
+        ScreenItem *item, const QString &key, const QVariant &previous) override;
+    void removeItems(const QList<ScreenItem *> &items) override;
+    void duplicateItems(const QList<ScreenItem *> &items) override;
+    void bringToFront(ScreenItem *item) override;
+    void sendToBack(ScreenItem *item) override;
+    void moveLayerUp(ScreenItem *item) override;
+    void moveLayerDown(ScreenItem *item) override;
+    void deleteSelectedItems();
+
+    // Applying recorded steps again, for the undo history. Items are named by their place
+    // in the stacking order, which is the same whenever a step is undone or redone.
+    void insertRecords(const QVector<QPair<int, QJsonObject>> &records);
+    void removeItemsAt(const QVector<int> &indexes);
+    void setGeometriesAt(const QVector<QPair<int, QRect>> &geometries);
+    void applyRecordAt(int index, const QJsonObject &record);
+    // The item at place i of the new order is the one at order[i] now.
+    void reorderItems(const QVector<int> &order);
+    void applyCanvas(QSize size, const QColor &background);
+
+    // Destroys every item at once and restarts the item names' numbers (loading a document).
+    void clearItems();
+
 signals:
     void showSettingsFor(ScreenItem *item);
     void deactivateFor(ScreenItem *item);
     void meResized();
+    void editedChanged(bool edited);
 
 public slots:
     void screenItemDeleted(QObject *item);
@@ -83,17 +133,41 @@ private:
     ScreenItem *createItem(const QString &typeName);
     // As above, the item then made from the record: its name and values.
     ScreenItem *createItem(const QString &typeName, const QJsonObject *record);
-    void deleteSelectedItems();
+    void removeItems(const QList<ScreenItem *> &items, const QString &stepName);
+    QVector<QPair<int, QJsonObject>> recordsAt(const QVector<int> &indexes) const;
+    // Places the items at the top of the stack into the history as one step.
+    void recordAdded(const QList<ScreenItem *> &items, const QString &stepName);
+    // Creates the records on top of the stack and selects the new items.
+    QList<ScreenItem *> addRecords(const QJsonArray &records, const QString &nameSuffix);
+    void setSelection(const QList<ScreenItem *> &items);
+    // Makes the item the active one: the others drop their active state and the settings
+    // editor shows it.
+    void activate(ScreenItem *item);
+    void moveItemTo(ScreenItem *item, int index, const QString &stepName);
+    void changeCanvas(QSize size, const QColor &background, const QString &stepName);
+    void pushStep(QUndoCommand *step);
+    void markEdited();
+    // Takes the item out of the lists and lets it go; it is deleted once control returns
+    // to the event loop.
+    void detachItem(ScreenItem *item);
+    QVector<QPair<int, QRect>> geometriesOf(const QVector<int> &indexes) const;
+    QVector<int> indexesOf(const QList<ScreenItem *> &items) const;
 
     QShortcut *m_cutShortcut = nullptr;
     QShortcut *m_copyShortcut = nullptr;
     QShortcut *m_pasteShortcut = nullptr;
     QShortcut *m_selectAllShortcut = nullptr;
+    QUndoStack *m_undoStack = nullptr;
     QColor m_backgroundColor = QColor(Qt::black);
     QList<ScreenItem *> m_allItems;
     QList<ScreenItem *> m_selectedItems;
+    // The places and geometries of the items of the mouse gesture under way.
+    QVector<int> m_gestureItems;
+    QVector<QPair<int, QRect>> m_gestureStart;
     bool m_edited = false;
     bool m_renderMode = false;
+    // While steps are applied or a document is read, changes make no steps of their own.
+    bool m_applyingSteps = false;
     int m_shapeCounter = 0;
     int m_textCounter = 0;
     int m_imageCounter = 0;

@@ -65,7 +65,7 @@ void SettingsEditor::setActiveItem(ScreenItem *item)
     disconnect(m_nameEdit, &QLineEdit::textChanged, nullptr, nullptr);
     m_nameEdit->show();
     m_nameEdit->setText(item->getMyName());
-    connect(m_nameEdit, &QLineEdit::textChanged, item, &ScreenItem::setMyName);
+    connect(m_nameEdit, &QLineEdit::textChanged, item, &ScreenItem::rename);
     m_nameLabel->show();
 
     item->fillSettingsPanel(m_panel);

@@ -55,7 +55,7 @@ private slots:
     void bringToFrontOnTopStillSetsEdited();
     void menuRaisesAndLowers();
     void duplicateCopiesSelectionOnTop();
-    void rightClickNamesItemButActsOnSelection();
+    void rightClickOutsideSelectionActsOnThatItemAlone();
     void menuTextsFollowSelectionSize();
     void deleteFromMenuRemovesWholeSelection();
     void menuKeepsGrabbedPart();
@@ -174,7 +174,7 @@ void tst_ItemLayers::duplicateCopiesSelectionOnTop()
     QCOMPARE(shown.last().at(0).value<ScreenItem *>(), item(5));
 }
 
-void tst_ItemLayers::rightClickNamesItemButActsOnSelection()
+void tst_ItemLayers::rightClickOutsideSelectionActsOnThatItemAlone()
 {
     ScreenItem *a = item(0);
     ScreenItem *b = item(1);
@@ -184,9 +184,15 @@ void tst_ItemLayers::rightClickNamesItemButActsOnSelection()
     QCOMPARE(texts.value(2), QString("Duplicate Layer \"Text 1\""));
     QCOMPARE(texts.value(3), QString("Delete Layer \"Text 1\""));
     QCOMPARE(names(m_screen->allItems()),
-        QStringList({ "Text 0", "Text 1", "Text 2", "Text 0 duplicate" }));
+        QStringList({ "Text 0", "Text 1", "Text 2", "Text 1 duplicate" }));
     QCOMPARE(m_screen->selectedItems(), QList<ScreenItem *> { item(3) });
     QVERIFY(!b->isSelected());
+
+    // Delete on a frame outside the selection deletes that frame only.
+    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    rightClick(item(2), Delete);
+    QCOMPARE(names(m_screen->allItems()), QStringList({ "Text 0", "Text 1", "Text 1 duplicate" }));
+    QCOMPARE(m_screen->selectedItems(), QList<ScreenItem *> { a });
 }
 
 void tst_ItemLayers::menuTextsFollowSelectionSize()

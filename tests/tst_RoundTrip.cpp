@@ -44,7 +44,7 @@ QImage picture(const QString &path)
 // The frame alone as the export paints it: no border, no selection mark.
 QImage paintedFrame(ScreenItem *item)
 {
-    Screen *canvas = item->getScreen();
+    auto *canvas = qobject_cast<Screen *>(item->getScreen());
     canvas->goToRenderMode();
     QImage image(item->size(), QImage::Format_ARGB32);
     image.fill(Qt::black);

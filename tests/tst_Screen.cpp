@@ -168,7 +168,7 @@ void tst_Screen::editedFlag_data()
     QTest::addColumn<QSize>("size");
     QTest::newRow("width") << "width" << true << QSize(640, 400);
     QTest::newRow("height") << "height" << true << QSize(800, 240);
-    QTest::newRow("background colour only") << "colour" << false << QSize(800, 400);
+    QTest::newRow("background colour only") << "colour" << true << QSize(800, 400);
 }
 
 void tst_Screen::editedFlag()

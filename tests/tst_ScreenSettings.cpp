@@ -63,7 +63,7 @@ private slots:
     void openingNarrowDocument();
     void typedSizeResizesCanvasAtOnce();
     void boxesStayWithinTenToTenThousand();
-    void pickedColourRepaintsWithoutEditing();
+    void pickedColourRepaintsAndMarksEdited();
     void refreshShowsColourWithoutChangingIt();
 };
 
@@ -114,6 +114,7 @@ void tst_ScreenSettings::bindingWritesNothingBack()
     Screen screen;
     screen.setFixedSize(5, 20000);
     screen.setBackgrounColor(QColor("#123456"));
+    screen.markSaved();
     ScreenSettings settings;
     settings.setScreen(&screen);
     // The boxes show the clamped values; the canvas keeps its own.
@@ -208,7 +209,7 @@ void tst_ScreenSettings::boxesStayWithinTenToTenThousand()
     QCOMPARE(f.screen.width(), 10);
 }
 
-void tst_ScreenSettings::pickedColourRepaintsWithoutEditing()
+void tst_ScreenSettings::pickedColourRepaintsAndMarksEdited()
 {
     Fixture f;
     f.screen.show();
@@ -232,7 +233,7 @@ void tst_ScreenSettings::pickedColourRepaintsWithoutEditing()
     QCOMPARE(title, QString("Background Color"));
     QCOMPARE(f.screen.backgroundColor(), QColor("#2050a0"));
     QCOMPARE(canvasColor(f.screen), QColor("#2050a0"));
-    QVERIFY(!f.screen.isEdited());
+    QVERIFY(f.screen.isEdited());
     QCOMPARE(f.screen.toJson().value("parameters").toObject().value("Background Color").toString(),
         QString("#2050a0"));
 }

@@ -556,8 +556,11 @@ void tst_TextSettingsPanel::selection_replacesOrClearsPanel()
     QVERIFY(w.editor->nameEdit()->isHidden());
 
     // Deleting the shown item clears it too.
-    emit second->activated(second);
-    QVERIFY(w.editor->panel());
+    sendMouse(second, QEvent::MouseButtonPress, { 10, 10 }, second->mapToGlobal(QPoint(10, 10)),
+        Qt::LeftButton, Qt::LeftButton);
+    sendMouse(second, QEvent::MouseButtonRelease, { 10, 10 },
+        second->mapToGlobal(QPoint(10, 10)), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(w.editor->activeItem(), second);
     second->setFocus();
     QTest::keyClick(second, Qt::Key_Delete);
     QTRY_VERIFY(!w.editor->panel());

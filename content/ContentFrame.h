@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+class ContentViewer;
+class ScreenItem;
+
+// What a content knows of the frame it lives in: the frame's widget (whose geometry is the
+// item's and whose parent is the canvas), and the way back for edits made in its panel.
+class ContentFrame
+{
+public:
+    virtual ~ContentFrame() = default;
+
+    virtual QWidget *frameWidget() = 0;
+    // The frame as the canvas and its tools know it.
+    virtual ScreenItem *screenItem() = 0;
+    // Makes the content the frame's child that fills it.
+    virtual void adoptContent(ContentViewer *content) = 0;
+    // A value the user edited in the content's panel; it reaches the content through the
+    // canvas, which records the step.
+    virtual void editValue(const QString &key, const QVariant &value) = 0;
+    // The content keeps a value that the user changed in place; previous is the old one.
+    virtual void valueEditedInPlace(const QString &key, const QVariant &previous) = 0;
+    // The user is changing a value in place right now (every keystroke).
+    virtual void changingInPlace() = 0;
+};
