@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -63,6 +64,43 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createMenus();
     createUi();
     setSizeOnScreen();
+    createEditMenu();
+    QGuiApplication::setApplicationDisplayName(tr("LED Layout Designer"));
+    // The title shows the document and, while the layout is edited, the modified marker.
+    connect(m_screen, &Screen::editedChanged, this, &MainWindow::setWindowModified);
+    showFilePath();
+}
+
+void MainWindow::createEditMenu()
+{
+    m_editMenu = new QMenu(tr("Edit"), m_menuBar);
+    QUndoStack *history = m_screen->undoStack();
+    m_undoAction = new QAction(tr("Undo"), this);
+    m_redoAction = new QAction(tr("Redo"), this);
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    m_redoAction->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    m_undoAction->setEnabled(false);
+    m_redoAction->setEnabled(false);
+    connect(m_undoAction, &QAction::triggered, m_screen, &Screen::undo);
+    connect(m_redoAction, &QAction::triggered, m_screen, &Screen::redo);
+    connect(history, &QUndoStack::canUndoChanged, m_undoAction, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, m_redoAction, &QAction::setEnabled);
+    QAction *undo = m_undoAction;
+    QAction *redo = m_redoAction;
+    connect(history, &QUndoStack::undoTextChanged, undo,
+        [undo](const QString &step) { undo->setText(tr("Undo %1").arg(step).trimmed()); });
+    connect(history, &QUndoStack::redoTextChanged, redo,
+        [redo](const QString &step) { redo->setText(tr("Redo %1").arg(step).trimmed()); });
+    m_editMenu->addAction(m_undoAction);
+    m_editMenu->addAction(m_redoAction);
+    m_menuBar->insertMenu(m_helpMenu->menuAction(), m_editMenu);
+}
+
+void MainWindow::showFilePath()
+{
+    const bool untitled = m_filePath.isEmpty() || m_filePath == QLatin1String(emptyLayoutPath);
+    setWindowFilePath(untitled ? tr("Untitled") : m_filePath);
 }
 
 MainWindow::~MainWindow() = default;
@@ -262,6 +300,7 @@ void MainWindow::openFile(QString filePath)
     m_screen->fromJson(document.object());
     m_filePath = filePath;
     m_screenSettings->refresh();
+    showFilePath();
 }
 
 void MainWindow::saveFile(QString filePath)
@@ -289,6 +328,7 @@ bool MainWindow::writeLayout(const QString &path)
                 tr("Saving %1 failed.").arg(QDir::toNativeSeparators(path)));
         } else {
             m_filePath = path;
+            showFilePath();
             const QByteArray text = QJsonDocument(m_screen->toJson()).toJson();
             // commit() alone misses a short final write: check the write and the flush first.
             written = file.write(text) == text.size() && file.flush() && file.commit();

@@ -65,6 +65,10 @@ private:
     // A minimum size at which everything stays usable, and the size the window has when it
     // is not maximised: a share of the screen.
     void setSizeOnScreen();
+    // "Edit": undo and redo of the canvas's history, between "File" and "Help".
+    void createEditMenu();
+    // The window's title names the current document, or "Untitled".
+    void showFilePath();
     // Writes the canvas's document to the file; true only when the file was written.
     bool writeLayout(const QString &path);
     // Saves to the current document, asking for a path when there is none; true only when
@@ -94,6 +98,9 @@ private:
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     QAction *m_openAction = nullptr;
     QAction *m_newAction = nullptr;
     QAction *m_saveAsAction = nullptr;

@@ -79,7 +79,12 @@ ScreenItem::ScreenItem(ItemCanvas *canvas) : QWidget(nullptr), m_canvas(canvas)
     setFocus(Qt::OtherFocusReason);
 }
 
-ScreenItem::~ScreenItem() = default;
+ScreenItem::~ScreenItem()
+{
+    // The content may still reach its frame while it goes: it goes while the frame is whole.
+    delete m_content;
+    m_content = nullptr;
+}
 
 QMenu *ScreenItem::contextMenu()
 {

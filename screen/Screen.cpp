@@ -767,6 +767,22 @@ void Screen::newItem(QString name)
     markEdited();
 }
 
+void Screen::undo()
+{
+    commitEditing();
+    m_gestureItems.clear();
+    m_gestureStart.clear();
+    m_undoStack->undo();
+}
+
+void Screen::redo()
+{
+    commitEditing();
+    m_gestureItems.clear();
+    m_gestureStart.clear();
+    m_undoStack->redo();
+}
+
 void Screen::mousePressEvent(QMouseEvent *event)
 {
     clearSelection();

@@ -117,6 +117,9 @@ public slots:
     void pasteShortcutActivated();
     void selectAllShortcutActivated();
     void newItem(QString name);
+    // Undo and redo one step of the history; an in-place edit under way is committed first.
+    void undo();
+    void redo();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -219,9 +219,10 @@ void tst_MainWindow::menusInOrder()
 {
     MainWindow window;
     const QList<QAction *> menus = window.menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.size(), 3);
     QCOMPARE(menus.at(0)->text(), QString("File"));
-    QCOMPARE(menus.at(1)->text(), QString("Help"));
+    QCOMPARE(menus.at(1)->text(), QString("Edit"));
+    QCOMPARE(menus.at(2)->text(), QString("Help"));
 
     auto texts = [](QMenu *menu) {
         QStringList result;
@@ -233,8 +234,10 @@ void tst_MainWindow::menusInOrder()
         return result;
     };
     QCOMPARE(texts(menus.at(0)->menu()), fileActionTexts);
-    QCOMPARE(texts(menus.at(1)->menu()), QStringList({ "Check for Updates", "About" }));
-    QCOMPARE(window.windowTitle(), QString());
+    QCOMPARE(texts(menus.at(1)->menu()),
+        QStringList({ "Undo [with shortcut]", "Redo [with shortcut]" }));
+    QCOMPARE(texts(menus.at(2)->menu()), QStringList({ "Check for Updates", "About" }));
+    QCOMPARE(window.windowTitle(), QString("Untitled[*]"));
 }
 
 void tst_MainWindow::windowShortcutsTriggerTheirActions_data()
