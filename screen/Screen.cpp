@@ -507,9 +507,12 @@ void Screen::duplicateItems(const QList<ScreenItem *> &items)
         return;
     const QList<ScreenItem *> copies = addRecords(records, QStringLiteral(" duplicate"));
     recordAdded(copies, tr("Duplicate"));
-    // Each copy lies exactly over its source: the panel shows the one now selected.
+    // Each copy lies exactly over its source: the panel follows the selection, showing the
+    // one copy, or nothing for several.
     if (copies.size() == 1)
         activate(copies.first());
+    else if (!copies.isEmpty())
+        clearActiveItem();
 }
 
 void Screen::moveItemTo(ScreenItem *item, int index, const QString &stepName)
