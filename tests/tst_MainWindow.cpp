@@ -756,34 +756,27 @@ void tst_MainWindow::exitAsksAfterEveryChange_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("asks");
-    // Where the change does not mark the layout yet: the canvas API that the lead reworks.
-    QTest::addColumn<QString>("pending");
-    const QString rework = "the canvas API rework (issues 11/12) makes this change mark the layout";
     const QStringList changes = { "item added from the item-type panel",
         "item deleted with the Delete key", "copy and paste", "duplicated from the context menu",
         "resized with the mouse", "resized with Shift+arrow", "canvas width typed",
-        "layer order from the toolbar", "layer order from the context menu" };
-    const QStringList pendingChanges
-        = { "moved with the mouse", "moved with Ctrl+arrow", "moved with the toolbar",
-              "moved with the X editor", "number typed in the panel", "colour picked in the panel",
-              "renamed in the name field", "background colour picked", "text typed in place" };
+        "layer order from the toolbar", "layer order from the context menu", "moved with the mouse",
+        "moved with Ctrl+arrow", "moved with the toolbar", "moved with the X editor",
+        "number typed in the panel", "colour picked in the panel", "renamed in the name field",
+        "background colour picked", "text typed in place" };
     // Nothing changed: loading, and dialogs the user cancelled.
     const QStringList nothing = { "plain load", "another layout opened with Ctrl+O",
         "colour dialog of the panel cancelled", "background colour dialog cancelled",
         "picture file dialog cancelled" };
     for (const QString &action : changes)
-        QTest::newRow(qPrintable(action)) << action << true << QString();
-    for (const QString &action : pendingChanges)
-        QTest::newRow(qPrintable(action)) << action << true << rework;
+        QTest::newRow(qPrintable(action)) << action << true;
     for (const QString &action : nothing)
-        QTest::newRow(qPrintable(action)) << action << false << QString();
+        QTest::newRow(qPrintable(action)) << action << false;
 }
 
 void tst_MainWindow::exitAsksAfterEveryChange()
 {
     QFETCH(QString, action);
     QFETCH(bool, asks);
-    QFETCH(QString, pending);
     OpenedLayout f;
     const QByteArray loaded = f.document();
     act(f, action);
@@ -797,8 +790,6 @@ void tst_MainWindow::exitAsksAfterEveryChange()
     if (asks)
         QVERIFY(f.document() != loaded);
 
-    if (!pending.isEmpty())
-        QEXPECT_FAIL("", qPrintable(pending), Abort);
     QCOMPARE(script.titles(), asks ? QStringList { "Layout edited" } : QStringList());
     QCOMPARE(code, asks ? keptRunning : 0);
 }
