@@ -47,8 +47,14 @@ private slots:
     void initTestCase();
     void startLogNamesSslVersionBeforeFontFamilies();
     void ctrlQQuitsUneditedLayoutUnderX();
+    void restoredWindowIsAShareOfTheScreen();
 
 private:
+    // Starts an X server with one screen of the given size and the program on it; gives the
+    // environment that reaches that server and the program's window.
+    void startUnderX(const QString &screen, QProcess &server, QProcess &designer,
+        QProcessEnvironment &environment, QString &window);
+
     QTemporaryDir m_runtimeDir;
     QTemporaryDir m_workDir;
 };
@@ -107,7 +113,8 @@ void tst_RealWindow::startLogNamesSslVersionBeforeFontFamilies()
     QVERIFY(lines.at(fontLine).size() > 2);
 }
 
-void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
+void tst_RealWindow::startUnderX(const QString &screen, QProcess &server, QProcess &designer,
+    QProcessEnvironment &environment, QString &window)
 {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     QVERIFY2(!xvfb.isEmpty(), "Xvfb is not installed (tools/setup.sh installs it)");
@@ -115,16 +122,14 @@ void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
     QVERIFY2(!xdotool.isEmpty(), "xdotool is not installed (tools/setup.sh installs it)");
 
     // The server picks a free display and writes its number to our end of the pipe.
-    QProcess server;
-    ProcessGuard serverGuard { server };
-    server.start(xvfb, { "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp" });
+    server.start(xvfb, { "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp" });
     QVERIFY(server.waitForStarted());
     QByteArray displayNumber;
     QTRY_VERIFY_WITH_TIMEOUT(
         (displayNumber += server.readAllStandardOutput()).contains('\n'), 30000);
     const QString display = ":" + QString::fromLatin1(displayNumber).trimmed();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display);
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
@@ -135,8 +140,6 @@ void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
     environment.insert(
         "ASAN_OPTIONS", (asanOptions.isEmpty() ? QString() : asanOptions + ":") + "detect_leaks=0");
 
-    QProcess designer;
-    ProcessGuard designerGuard { designer };
     designer.setProcessEnvironment(environment);
     designer.setWorkingDirectory(m_workDir.path());
     designer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -148,7 +151,21 @@ void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
         = run(xdotool, { "search", "--sync", "--onlyvisible", "--class", "led-layout-designer" },
             environment, 60000);
     QVERIFY2(!windows.isEmpty(), "the designer's window did not appear");
-    const QString window = windows.split('\n').first();
+    window = windows.split('\n').first();
+}
+
+void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
+{
+    QProcess server;
+    ProcessGuard serverGuard { server };
+    QProcess designer;
+    ProcessGuard designerGuard { designer };
+    QProcessEnvironment environment;
+    QString window;
+    startUnderX("1280x800x24", server, designer, environment, window);
+    if (QTest::currentTestFailed())
+        return;
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
     run(xdotool, { "windowfocus", "--sync", window }, environment);
     run(xdotool, { "key", "--clearmodifiers", "ctrl+q" }, environment);
 
@@ -157,6 +174,32 @@ void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
     QCOMPARE(designer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(designer.exitCode(), 0);
     QVERIFY(QDir(m_workDir.path()).isEmpty());
+}
+
+void tst_RealWindow::restoredWindowIsAShareOfTheScreen()
+{
+    QProcess server;
+    ProcessGuard serverGuard { server };
+    QProcess designer;
+    ProcessGuard designerGuard { designer };
+    QProcessEnvironment environment;
+    QString window;
+    startUnderX("1600x1000x24", server, designer, environment, window);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Without a window manager nobody maximises the window: it keeps the geometry it returns
+    // to when it is not maximised, four fifths of the screen in its middle.
+    const QString shell = run(QStandardPaths::findExecutable("xdotool"),
+        { "getwindowgeometry", "--shell", window }, environment);
+    QMap<QString, int> geometry;
+    for (const QString &line : shell.split('\n')) {
+        const QStringList pair = line.split('=');
+        if (pair.size() == 2)
+            geometry.insert(pair.at(0), pair.at(1).toInt());
+    }
+    QCOMPARE(QSize(geometry.value("WIDTH"), geometry.value("HEIGHT")), QSize(1280, 800));
+    QCOMPARE(QPoint(geometry.value("X"), geometry.value("Y")), QPoint(160, 100));
 }
 
 QTEST_GUILESS_MAIN(tst_RealWindow)
