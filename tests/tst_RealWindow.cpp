@@ -37,6 +37,18 @@ struct ProcessGuard
         }
     }
 };
+
+// An X server with one screen and the program on it; both stop when this goes.
+struct ProgramUnderX
+{
+    QProcess server;
+    QProcess designer;
+    ProcessGuard serverGuard { server };
+    ProcessGuard designerGuard { designer };
+    // Reaches that server.
+    QProcessEnvironment environment;
+    QString window;
+};
 }
 
 // The program itself, started as users start it.
@@ -50,10 +62,8 @@ private slots:
     void restoredWindowIsAShareOfTheScreen();
 
 private:
-    // Starts an X server with one screen of the given size and the program on it; gives the
-    // environment that reaches that server and the program's window.
-    void startUnderX(const QString &screen, QProcess &server, QProcess &designer,
-        QProcessEnvironment &environment, QString &window);
+    // Starts an X server with one screen of the given size and the program on it.
+    void startUnderX(const QString &screen, ProgramUnderX &x);
 
     QTemporaryDir m_runtimeDir;
     QTemporaryDir m_workDir;
@@ -113,9 +123,11 @@ void tst_RealWindow::startLogNamesSslVersionBeforeFontFamilies()
     QVERIFY(lines.at(fontLine).size() > 2);
 }
 
-void tst_RealWindow::startUnderX(const QString &screen, QProcess &server, QProcess &designer,
-    QProcessEnvironment &environment, QString &window)
+void tst_RealWindow::startUnderX(const QString &screen, ProgramUnderX &x)
 {
+    QProcess &server = x.server;
+    QProcess &designer = x.designer;
+    QProcessEnvironment &environment = x.environment;
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     QVERIFY2(!xvfb.isEmpty(), "Xvfb is not installed (tools/setup.sh installs it)");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
@@ -151,23 +163,19 @@ void tst_RealWindow::startUnderX(const QString &screen, QProcess &server, QProce
         = run(xdotool, { "search", "--sync", "--onlyvisible", "--class", "led-layout-designer" },
             environment, 60000);
     QVERIFY2(!windows.isEmpty(), "the designer's window did not appear");
-    window = windows.split('\n').first();
+    x.window = windows.split('\n').first();
 }
 
 void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
 {
-    QProcess server;
-    ProcessGuard serverGuard { server };
-    QProcess designer;
-    ProcessGuard designerGuard { designer };
-    QProcessEnvironment environment;
-    QString window;
-    startUnderX("1280x800x24", server, designer, environment, window);
+    ProgramUnderX x;
+    startUnderX("1280x800x24", x);
     if (QTest::currentTestFailed())
         return;
+    QProcess &designer = x.designer;
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    run(xdotool, { "windowfocus", "--sync", window }, environment);
-    run(xdotool, { "key", "--clearmodifiers", "ctrl+q" }, environment);
+    run(xdotool, { "windowfocus", "--sync", x.window }, x.environment);
+    run(xdotool, { "key", "--clearmodifiers", "ctrl+q" }, x.environment);
 
     // A dialog would keep the program running.
     QVERIFY2(designer.waitForFinished(30000), "the designer did not quit on Ctrl+Q");
@@ -178,20 +186,15 @@ void tst_RealWindow::ctrlQQuitsUneditedLayoutUnderX()
 
 void tst_RealWindow::restoredWindowIsAShareOfTheScreen()
 {
-    QProcess server;
-    ProcessGuard serverGuard { server };
-    QProcess designer;
-    ProcessGuard designerGuard { designer };
-    QProcessEnvironment environment;
-    QString window;
-    startUnderX("1600x1000x24", server, designer, environment, window);
+    ProgramUnderX x;
+    startUnderX("1600x1000x24", x);
     if (QTest::currentTestFailed())
         return;
 
     // Without a window manager nobody maximises the window: it keeps the geometry it returns
     // to when it is not maximised, four fifths of the screen in its middle.
     const QString shell = run(QStandardPaths::findExecutable("xdotool"),
-        { "getwindowgeometry", "--shell", window }, environment);
+        { "getwindowgeometry", "--shell", x.window }, x.environment);
     QMap<QString, int> geometry;
     for (const QString &line : shell.split('\n')) {
         const QStringList pair = line.split('=');
