@@ -194,6 +194,11 @@ void tst_Zoom::dragMovesByCanvasPixels()
     QCOMPARE(item->pos(), QPoint(60, 30) + canvasDelta);
     QCOMPARE(item->size(), QSize(50, 30));
     QCOMPARE(item->content()->getValue("X").toInt(), 60 + canvasDelta.x());
+    // The whole drag is one step of the canvas's history, at any zoom.
+    if (canvasDelta != QPoint(0, 0)) {
+        f.screen->undo();
+        QCOMPARE(item->pos(), QPoint(60, 30));
+    }
 }
 
 void tst_Zoom::edgeDragResizesByCanvasPixels_data()
