@@ -34,32 +34,52 @@ struct Scan
     int tableTags = 0;
 };
 
-bool isNameCharacter(QChar c)
+// Where a tag's name ends: at a space, '>', '<', '=' or "/>". Qt's parser reads names at
+// least this far, so a name read here is never shorter than Qt's.
+bool endsName(const QString &html, int at)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-        || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    const QChar c = html.at(at);
+    return c.isSpace() || c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=')
+        || (c == QLatin1Char('/') && at + 1 < html.size() && html.at(at + 1) == QLatin1Char('>'));
 }
 
-bool isLetter(QChar c)
+// What may start a tag's name after "<" (and after "</").
+bool startsName(QChar c)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    return !c.isSpace() && c != QLatin1Char('>') && c != QLatin1Char('<') && c != QLatin1Char('/');
 }
 
 QString nameAt(const QString &html, int from)
 {
     int end = from;
-    while (end < html.size() && isNameCharacter(html.at(end)))
+    while (end < html.size() && !endsName(html, end))
         ++end;
     return html.mid(from, end - from).toLower();
 }
 
-// Where the tag that starts at `from` ends: after its '>', or at the end of the text.
+// Where the tag that starts at `from` ends: after its '>', before the next '<' (which Qt's
+// parser may take for a tag of its own), or at the end of the text.
 int tagEnd(const QString &html, int from)
 {
-    const int close = html.indexOf(QLatin1Char('>'), from);
-    return close < 0 ? html.size() : close + 1;
+    for (int at = from + 1; at < html.size(); ++at) {
+        if (html.at(at) == QLatin1Char('>'))
+            return at + 1;
+        if (html.at(at) == QLatin1Char('<'))
+            return at;
+    }
+    return html.size();
+}
+
+bool isTablePart(const QString &name)
+{
+    // Counted generously: a name Qt might read shorter still counts.
+    static const char *const parts[]
+        = { "table", "tr", "td", "th", "thead", "tbody", "tfoot", "caption" };
+    for (const char *part : parts) {
+        if (name.startsWith(QLatin1String(part)))
+            return true;
+    }
+    return false;
 }
 
 // The depth that an element needs below the current one: a table needs room for a row and
@@ -76,17 +96,14 @@ int roomNeeded(const QString &name)
     return 1;
 }
 
-// Walks the tags as Qt's parser would at most see them: every "<" followed by a letter
-// (spaces allowed between) opens an element, only "</" followed by a letter closes one, and
-// no element is taken as closed implicitly. The depth counted so is never less than the
-// depth that Qt's parser builds.
+// Walks the tags as Qt's parser would at most see them: every "<" followed by anything that
+// may start a name (spaces allowed between) opens an element, only "</" directly followed by
+// a name closes one, comments are read as text, and no element is taken as closed
+// implicitly. The depth counted so is never less than the depth that Qt's parser builds.
 Scan scan(const QString &html)
 {
     static const QSet<QString> childless
         = { QStringLiteral("br"), QStringLiteral("img"), QStringLiteral("hr") };
-    static const QSet<QString> tableParts = { QStringLiteral("table"), QStringLiteral("tr"),
-        QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("thead"),
-        QStringLiteral("tbody"), QStringLiteral("tfoot"), QStringLiteral("caption") };
 
     Scan result;
     result.html.reserve(html.size());
@@ -102,14 +119,7 @@ Scan scan(const QString &html)
         }
         result.html += html.midRef(at, lt - at);
         at = lt;
-        if (html.midRef(at, 4) == QLatin1String("<!--")) {
-            const int end = html.indexOf(QLatin1String("-->"), at + 4);
-            const int next = end < 0 ? size : end + 3;
-            result.html += html.midRef(at, next - at);
-            at = next;
-            continue;
-        }
-        if (at + 2 < size && html.at(at + 1) == QLatin1Char('/') && isLetter(html.at(at + 2))) {
+        if (at + 2 < size && html.at(at + 1) == QLatin1Char('/') && startsName(html.at(at + 2))) {
             const QString name = nameAt(html, at + 2);
             const int next = tagEnd(html, at);
             int match = open.size() - 1;
@@ -139,10 +149,10 @@ Scan scan(const QString &html)
         int nameStart = at + 1;
         while (nameStart < size && html.at(nameStart).isSpace())
             ++nameStart;
-        if (nameStart < size && isLetter(html.at(nameStart))) {
+        if (nameStart < size && startsName(html.at(nameStart))) {
             const QString name = nameAt(html, nameStart);
             const int next = tagEnd(html, at);
-            if (tableParts.contains(name))
+            if (isTablePart(name))
                 ++result.tableTags;
             if (childless.contains(name)) {
                 result.html += html.midRef(at, next - at);
@@ -150,7 +160,7 @@ Scan scan(const QString &html)
                 // A table part is kept only with its table, and only where there is room
                 // for the cell inside it: text in a table outside a cell would be lost.
                 bool keep = keptDepth + roomNeeded(name) <= RichTextGuard::maximumElementDepth;
-                if (keep && tableParts.contains(name) && name != QLatin1String("table")) {
+                if (keep && isTablePart(name) && name != QLatin1String("table")) {
                     for (int i = open.size() - 1; i >= 0; --i) {
                         if (open.at(i).name == QLatin1String("table")) {
                             keep = open.at(i).kept;

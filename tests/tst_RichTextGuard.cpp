@@ -170,6 +170,10 @@ void tst_RichTextGuard::hostileSamplesLoadQuickly_data()
     // reading bounded the text differently.
     QTest::newRow("tags that pair differently once bounded")
         << "fuzz-text-tags-pair-differently-when-bounded.lay" << false;
+    // Found by fuzzing: "<<!--" is a tag to Qt's parser, not a comment, so the tables after it
+    // are parsed.
+    QTest::newRow("tables after a comment inside a tag")
+        << "fuzz-text-tables-after-a-comment-inside-a-tag.lay" << false;
 }
 
 void tst_RichTextGuard::hostileSamplesLoadQuickly()
@@ -225,6 +229,15 @@ void tst_RichTextGuard::nestingIsBounded_data()
         << nested("<span style=\"font-size:9pt\">", "</span>", 20000, "x") << 0 << false;
     QTest::newRow("deep lists") << nested("<ul><li>", "</li></ul>", 5000, "x") << 0 << false;
     QTest::newRow("mis-nested closes") << QString("<b><i></u>").repeated(5000) + "x" << 0 << false;
+    QTest::newRow("a comment opened inside a tag")
+        << "<table><tr><td><<!--" + nestedTables(30) << 0 << true;
+    // Qt's parser makes one table of these; the depth is what it builds, not what it reads.
+    QTest::newRow("a tag inside a tag")
+        << QString("<b <table><tr><td>").repeated(10) + "x" << 1 << false;
+    QTest::newRow("unknown element names, 20000 deep")
+        << QString::fromUtf8("<\u00e9l\u00e9ment>").repeated(20000) + "x" << 0 << false;
+    QTest::newRow("names with odd characters")
+        << nested("<table\"a><tr/b><td", "</td></tr></table>", 30, ">x") << 1 << false;
     QTest::newRow("spaces inside the tags")
         << nested("< table><tr ><td\n>", "</td></tr></table>", 30, "x") << 0 << true;
 }
