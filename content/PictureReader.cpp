@@ -91,7 +91,11 @@ QVector<QSize> iconSizes(QIODevice &file)
         const char *entry = directory.constData() + 16 * index;
         const int listedWidth = quint8(entry[0]) ? quint8(entry[0]) : 256;
         const int listedHeight = quint8(entry[1]) ? quint8(entry[1]) : 256;
-        if (!file.seek(qFromLittleEndian<quint32>(entry + 12)))
+        // The decoder reads the whole stated length at once: a length beyond the file would
+        // allocate gigabytes for a few bytes of data.
+        const quint32 length = qFromLittleEndian<quint32>(entry + 8);
+        const quint32 offset = qFromLittleEndian<quint32>(entry + 12);
+        if (qint64(offset) + qint64(length) > file.size() || !file.seek(offset))
             return {};
         const QByteArray start = file.read(24);
         if (start.startsWith("\x89PNG\r\n\x1a\n")) {

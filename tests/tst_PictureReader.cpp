@@ -156,6 +156,12 @@ void tst_PictureReader::readsOnlyWhatItsDecoderReports_data()
     QTest::newRow("icon with a huge second picture")
         << "second.ico" << icon({ png(mono(QSize(16, 16))), png(mono(QSize(12000, 12000))) })
         << QSize();
+    // Found by fuzzing: the decoder reads the stated length at once, 4 GB for these 83 bytes.
+    QFile stated(
+        QStringLiteral(TEST_DATA_DIR "/hostile/fuzz-icon-states-a-4-gigabyte-picture.ico"));
+    QVERIFY(stated.open(QIODevice::ReadOnly));
+    QTest::newRow("icon stating a picture beyond the file")
+        << "long.ico" << stated.readAll() << QSize();
     QTest::newRow("icon directory past the end of the file")
         << "short.ico" << QByteArray("\x00\x00\x01\x00\x05\x00", 6) << QSize();
 }
