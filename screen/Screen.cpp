@@ -580,9 +580,10 @@ void Screen::detachItem(ScreenItem *item)
         m_selectedItems.removeOne(item);
     disconnect(item, nullptr, this, nullptr);
     disconnect(this, nullptr, item, nullptr);
-    // Not reparented: taking a widget out of the window walks the window's whole focus chain,
-    // which made removing N items cost N times all widgets. Hidden, it waits for its
-    // deferred delete as a child.
+    // Hidden at once and deleted when control returns to the event loop: the item may be the
+    // one whose key press or context menu asked for this. Not reparented: taking a widget
+    // out of the window walks the window's whole focus chain, so removing N items cost N
+    // times all widgets.
     item->hide();
     item->deleteLater();
 }

@@ -26,9 +26,11 @@ QAction *editAction(const MainWindow &window, int index)
     return nullptr;
 }
 
-// The canvas's item list is the list of its item children, in stacking order.
+// The canvas's item list is the list of its item children, in stacking order, once the
+// items it let go are deleted.
 bool itemsAreChildren(Screen *screen)
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QList<ScreenItem *> children;
     for (QObject *child : screen->children()) {
         if (auto *item = qobject_cast<ScreenItem *>(child))
