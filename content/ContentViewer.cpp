@@ -2,6 +2,7 @@
 
 #include "content/ContentFrame.h"
 #include "content/GeometryBounds.h"
+#include "content/ParameterKeys.h"
 
 #include <QJsonValue>
 #include <QMouseEvent>
@@ -129,7 +130,7 @@ void ContentViewer::applyGeometry()
     Request requests[]
         = { { Height, false, 0 }, { Width, false, 0 }, { Left, false, 0 }, { Top, false, 0 } };
     static const QString keys[]
-        = { QStringLiteral("H"), QStringLiteral("W"), QStringLiteral("X"), QStringLiteral("Y") };
+        = { ParameterKeys::h, ParameterKeys::w, ParameterKeys::x, ParameterKeys::y };
     for (Request &request : requests) {
         const auto it = m_values.constFind(keys[request.edge]);
         if (it != m_values.cend()) {
@@ -166,13 +167,13 @@ void ContentViewer::storeAndAnnounceGeometry(QRect geometry)
 {
     const QWidget *item = frameWidget();
     const QRect own = item ? item->geometry() : this->geometry();
-    m_values["X"] = own.x();
-    m_values["Y"] = own.y();
-    m_values["W"] = own.width();
-    m_values["H"] = own.height();
-    emit valueChanged("X", geometry.x());
-    emit valueChanged("Y", geometry.y());
-    emit valueChanged("W", geometry.width());
-    emit valueChanged("H", geometry.height());
+    m_values[ParameterKeys::x] = own.x();
+    m_values[ParameterKeys::y] = own.y();
+    m_values[ParameterKeys::w] = own.width();
+    m_values[ParameterKeys::h] = own.height();
+    emit valueChanged(ParameterKeys::x, geometry.x());
+    emit valueChanged(ParameterKeys::y, geometry.y());
+    emit valueChanged(ParameterKeys::w, geometry.width());
+    emit valueChanged(ParameterKeys::h, geometry.height());
     anyValueChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ParameterKinds.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QPair>

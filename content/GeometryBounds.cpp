@@ -1,14 +1,15 @@
 #include "content/GeometryBounds.h"
 
 #include "content/ContentViewer.h"
+#include "content/ParameterKeys.h"
 
 #include <cmath>
 
 namespace {
 bool isGeometryKey(const QString &key)
 {
-    return key == QLatin1String("X") || key == QLatin1String("Y") || key == QLatin1String("W")
-        || key == QLatin1String("H");
+    return key == ParameterKeys::x || key == ParameterKeys::y || key == ParameterKeys::w
+        || key == ParameterKeys::h;
 }
 }
 
@@ -45,11 +46,11 @@ QVariant GeometryBounds::maximum(const ContentViewer *content, const QString &ke
     if (!screen.isValid() || !isGeometryKey(key))
         return {};
     const QRect item = itemGeometry(content);
-    if (key == QLatin1String("X"))
+    if (key == ParameterKeys::x)
         return screen.width() - item.width();
-    if (key == QLatin1String("Y"))
+    if (key == ParameterKeys::y)
         return screen.height() - item.height();
-    if (key == QLatin1String("W"))
+    if (key == ParameterKeys::w)
         return screen.width() - item.x();
     return screen.height() - item.y();
 }

@@ -1,5 +1,6 @@
 #include "content/ImageViewerItem.h"
 
+#include "content/ParameterKeys.h"
 #include "content/PictureReader.h"
 #include "settings/DesignerLog.h"
 
@@ -35,6 +36,7 @@ void ImageViewerItem::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QSize size(m_values.value("W").toInt(), m_values.value("H").toInt());
+    const QSize size(
+        m_values.value(ParameterKeys::w).toInt(), m_values.value(ParameterKeys::h).toInt());
     painter.drawImage(0, 0, m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }

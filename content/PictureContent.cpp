@@ -2,6 +2,7 @@
 
 #include "content/ContentSettingsPanel.h"
 #include "content/GeometryBounds.h"
+#include "content/ParameterKeys.h"
 #include "settings/FilePathEdit.h"
 #include "settings/IntEdit.h"
 
@@ -14,10 +15,10 @@ PictureContent::PictureContent(ContentFrame *frame, const QString &typeName) : C
     const QRect geometry = GeometryBounds::itemGeometry(this);
     m_values["Type"] = typeName;
     m_values["Path"] = QString();
-    m_values["X"] = geometry.x();
-    m_values["Y"] = geometry.y();
-    m_values["W"] = geometry.width();
-    m_values["H"] = geometry.height();
+    m_values[ParameterKeys::x] = geometry.x();
+    m_values[ParameterKeys::y] = geometry.y();
+    m_values[ParameterKeys::w] = geometry.width();
+    m_values[ParameterKeys::h] = geometry.height();
 }
 
 void PictureContent::selectFile()
@@ -34,8 +35,9 @@ void PictureContent::selectFile()
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>>
 PictureContent::getValueNameTypeDefinition()
 {
-    return { { "Path", Parameters::FilePath }, { "X", Parameters::Int }, { "Y", Parameters::Int },
-        { "W", Parameters::Int }, { "H", Parameters::Int } };
+    return { { "Path", Parameters::FilePath }, { ParameterKeys::x, Parameters::Int },
+        { ParameterKeys::y, Parameters::Int }, { ParameterKeys::w, Parameters::Int },
+        { ParameterKeys::h, Parameters::Int } };
 }
 
 void PictureContent::storeGeometry(QRect geometry)
@@ -59,10 +61,10 @@ void PictureContent::buildSettingsPanel(QWidget *panel)
         return;
     ContentSettingsPanel builder(this, panel);
     auto *path = builder.addEditor(new FilePathEdit(panel), "Path", true);
-    auto *x = builder.addEditor(new IntEdit(panel), "X", true);
-    auto *y = builder.addEditor(new IntEdit(panel), "Y", true);
-    auto *w = builder.addEditor(new IntEdit(panel), "W", true);
-    auto *h = builder.addEditor(new IntEdit(panel), "H", true);
+    auto *x = builder.addEditor(new IntEdit(panel), ParameterKeys::x, true);
+    auto *y = builder.addEditor(new IntEdit(panel), ParameterKeys::y, true);
+    auto *w = builder.addEditor(new IntEdit(panel), ParameterKeys::w, true);
+    auto *h = builder.addEditor(new IntEdit(panel), ParameterKeys::h, true);
     builder.addAreaSection(x, y, w, h);
     auto *grid = new QGridLayout(builder.addBasicSection());
     grid->setContentsMargins(0, 0, 0, 0);
@@ -75,8 +77,8 @@ void PictureContent::takeNaturalSize(QSize size)
     const QSize screen = GeometryBounds::screenSize(this);
     if (screen.isValid())
         size = size.boundedTo(screen);
-    m_values["W"] = size.width();
-    m_values["H"] = size.height();
+    m_values[ParameterKeys::w] = size.width();
+    m_values[ParameterKeys::h] = size.height();
     if (QWidget *item = frameWidget())
         item->resize(size);
 }

@@ -2,6 +2,7 @@
 
 #include "content/ContentSettingsPanel.h"
 #include "content/GeometryBounds.h"
+#include "content/ParameterKeys.h"
 #include "settings/CheckEdit.h"
 #include "settings/ColorEdit.h"
 #include "settings/DesignerLog.h"
@@ -71,10 +72,10 @@ Shape::Shape(ContentFrame *frame) : ContentViewer(frame)
     m_values["Type"] = QStringLiteral("Shape");
     m_values["Shape"] = QStringLiteral("Round Rectangle");
     m_values["Align"] = QStringLiteral("Center");
-    m_values["X"] = geometry.x();
-    m_values["Y"] = geometry.y();
-    m_values["W"] = geometry.width();
-    m_values["H"] = geometry.height();
+    m_values[ParameterKeys::x] = geometry.x();
+    m_values[ParameterKeys::y] = geometry.y();
+    m_values[ParameterKeys::w] = geometry.width();
+    m_values[ParameterKeys::h] = geometry.height();
     m_values["Opacity"] = 100;
     m_values["Fill"] = true;
     m_values["Color"] = QStringLiteral("black");
@@ -85,8 +86,9 @@ Shape::Shape(ContentFrame *frame) : ContentViewer(frame)
 
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>> Shape::getValueNameTypeDefinition()
 {
-    return { { "Shape", Parameters::Enum }, { "Align", Parameters::Enum }, { "X", Parameters::Int },
-        { "Y", Parameters::Int }, { "W", Parameters::Int }, { "H", Parameters::Int },
+    return { { "Shape", Parameters::Enum }, { "Align", Parameters::Enum },
+        { ParameterKeys::x, Parameters::Int }, { ParameterKeys::y, Parameters::Int },
+        { ParameterKeys::w, Parameters::Int }, { ParameterKeys::h, Parameters::Int },
         { "Opacity", Parameters::Int }, { "Fill", Parameters::Bool },
         { "Color", Parameters::Color }, { "Border", Parameters::Bool },
         { "Line Width", Parameters::Int }, { "Border Color", Parameters::Color } };
@@ -145,10 +147,10 @@ void Shape::buildSettingsPanel(QWidget *panel)
     align->setAvailableValues(getEnumsFor("Align"));
     builder.addEditor(align, "Align");
 
-    auto *x = builder.addEditor(new IntEdit(panel), "X", true);
-    auto *y = builder.addEditor(new IntEdit(panel), "Y", true);
-    auto *w = builder.addEditor(new IntEdit(panel), "W", true);
-    auto *h = builder.addEditor(new IntEdit(panel), "H", true);
+    auto *x = builder.addEditor(new IntEdit(panel), ParameterKeys::x, true);
+    auto *y = builder.addEditor(new IntEdit(panel), ParameterKeys::y, true);
+    auto *w = builder.addEditor(new IntEdit(panel), ParameterKeys::w, true);
+    auto *h = builder.addEditor(new IntEdit(panel), ParameterKeys::h, true);
     auto *opacity = builder.addEditor(new IntEdit(panel), "Opacity", true);
     auto *fill = builder.addEditor(new CheckEdit(panel), "Fill");
     auto *color = builder.addEditor(new ColorEdit(panel), "Color");
@@ -271,8 +273,8 @@ void Shape::resizeEvent(QResizeEvent *event)
     ContentViewer::resizeEvent(event);
     // Keeps the parameters in step with the frame without announcing them.
     const QRect geometry = GeometryBounds::itemGeometry(this);
-    m_values["X"] = geometry.x();
-    m_values["Y"] = geometry.y();
-    m_values["W"] = geometry.width();
-    m_values["H"] = geometry.height();
+    m_values[ParameterKeys::x] = geometry.x();
+    m_values[ParameterKeys::y] = geometry.y();
+    m_values[ParameterKeys::w] = geometry.width();
+    m_values[ParameterKeys::h] = geometry.height();
 }

@@ -1,6 +1,8 @@
 #include "content/TextOutput.h"
 
 #include "content/CustomTextEditor.h"
+#include "content/GeometryBounds.h"
+#include "content/ParameterKeys.h"
 #include "content/RichTextGuard.h"
 #include "settings/DesignerLog.h"
 
@@ -100,10 +102,10 @@ void TextOutput::setUp()
     m_values["Bold"] = false;
     m_values["Italic"] = false;
     const QRect geometry = frameWidget() ? frameWidget()->geometry() : this->geometry();
-    m_values["X"] = geometry.x();
-    m_values["Y"] = geometry.y();
-    m_values["W"] = geometry.width();
-    m_values["H"] = geometry.height();
+    m_values[ParameterKeys::x] = geometry.x();
+    m_values[ParameterKeys::y] = geometry.y();
+    m_values[ParameterKeys::w] = geometry.width();
+    m_values[ParameterKeys::h] = geometry.height();
 
     m_editor = new CustomTextEditor(this);
     // The frame has sized the content already.
@@ -146,10 +148,10 @@ TextOutput::getValueNameTypeDefinition()
     return {
         { QStringLiteral("Text"), Parameters::String },
         { QStringLiteral("Text Type"), Parameters::Enum },
-        { QStringLiteral("X"), Parameters::Int },
-        { QStringLiteral("Y"), Parameters::Int },
-        { QStringLiteral("W"), Parameters::Int },
-        { QStringLiteral("H"), Parameters::Int },
+        { ParameterKeys::x, Parameters::Int },
+        { ParameterKeys::y, Parameters::Int },
+        { ParameterKeys::w, Parameters::Int },
+        { ParameterKeys::h, Parameters::Int },
         { QStringLiteral("Font"), Parameters::FontFamily },
         { QStringLiteral("Size"), Parameters::Int },
         { QStringLiteral("Auto Size"), Parameters::Bool },
@@ -258,13 +260,13 @@ void TextOutput::setValue(QString key, QVariant value)
 QVariant TextOutput::getValue(QString key)
 {
     const QWidget *item = frameWidget();
-    if (key == QLatin1String("X"))
+    if (key == ParameterKeys::x)
         return item ? item->x() : 0;
-    if (key == QLatin1String("Y"))
+    if (key == ParameterKeys::y)
         return item ? item->y() : 0;
-    if (key == QLatin1String("W"))
+    if (key == ParameterKeys::w)
         return item ? item->width() : width();
-    if (key == QLatin1String("H"))
+    if (key == ParameterKeys::h)
         return item ? item->height() : height();
     if (key == QLatin1String("Align_int"))
         return m_horizontalAlign + m_verticalAlign;
@@ -317,31 +319,16 @@ void TextOutput::finishEditing()
 
 QVariant TextOutput::getMinValue(QString key)
 {
-    if (key == QLatin1String("X") || key == QLatin1String("Y") || key == QLatin1String("W")
-        || key == QLatin1String("H"))
-        return 0;
     if (key == QLatin1String("Size"))
         return 1;
-    return {};
+    return GeometryBounds::minimum(key);
 }
 
 QVariant TextOutput::getMaxValue(QString key)
 {
     if (key == QLatin1String("Size"))
         return 512;
-    const QWidget *item = frameWidget();
-    const QWidget *canvas = item ? item->parentWidget() : nullptr;
-    if (!canvas)
-        return {};
-    if (key == QLatin1String("X"))
-        return canvas->width() - item->width();
-    if (key == QLatin1String("Y"))
-        return canvas->height() - item->height();
-    if (key == QLatin1String("W"))
-        return canvas->width() - item->x();
-    if (key == QLatin1String("H"))
-        return canvas->height() - item->y();
-    return {};
+    return GeometryBounds::maximum(this, key);
 }
 
 void TextOutput::buildSettingsPanel(QWidget *panel)

@@ -2,6 +2,7 @@
 
 #include "content/ContentSettingsPanel.h"
 #include "content/ContentViewer.h"
+#include "content/ParameterKeys.h"
 #include "settings/EnumEdit.h"
 #include "settings/FontColorEdit.h"
 #include "settings/FontFamilyEdit.h"
@@ -56,10 +57,10 @@ void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
         return;
     ContentSettingsPanel builder(text, panel);
 
-    auto *x = builder.addEditor(new IntEdit(panel), QStringLiteral("X"), true);
-    auto *y = builder.addEditor(new IntEdit(panel), QStringLiteral("Y"), true);
-    auto *w = builder.addEditor(new IntEdit(panel), QStringLiteral("W"), true);
-    auto *h = builder.addEditor(new IntEdit(panel), QStringLiteral("H"), true);
+    auto *x = builder.addEditor(new IntEdit(panel), ParameterKeys::x, true);
+    auto *y = builder.addEditor(new IntEdit(panel), ParameterKeys::y, true);
+    auto *w = builder.addEditor(new IntEdit(panel), ParameterKeys::w, true);
+    auto *h = builder.addEditor(new IntEdit(panel), ParameterKeys::h, true);
 
     auto *textType = new EnumEdit(panel);
     // The choices must be there before the value picks one of them.

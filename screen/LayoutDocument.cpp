@@ -3,21 +3,10 @@
 #include "content/GeometryBounds.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
+#include "settings/ColorText.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
-
-namespace {
-// "#rrggbb" in lower case; alpha is not part of the document.
-QString colorToText(const QColor &color)
-{
-    const QRgb rgb = color.rgb();
-    return QStringLiteral("#%1%2%3")
-        .arg(qRed(rgb), 2, 16, QLatin1Char('0'))
-        .arg(qGreen(rgb), 2, 16, QLatin1Char('0'))
-        .arg(qBlue(rgb), 2, 16, QLatin1Char('0'));
-}
-}
 
 QJsonObject LayoutDocument::write(const Screen &screen)
 {

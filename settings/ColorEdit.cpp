@@ -1,4 +1,5 @@
 #include "settings/ColorEdit.h"
+#include "settings/ColorText.h"
 #include "settings/DesignerLog.h"
 
 #include <QColorDialog>
@@ -7,10 +8,6 @@
 #include <QPushButton>
 
 namespace {
-QString hexText(const QColor &color)
-{
-    return color.isValid() ? color.name(QColor::HexRgb) : QStringLiteral("#000000");
-}
 
 // A text that names no colour gives an invalid colour, without the toolkit's warning.
 QColor namedColor(const QString &name)
@@ -47,7 +44,7 @@ QString ColorEdit::getKey()
 
 QVariant ColorEdit::getValue()
 {
-    return hexText(m_color);
+    return colorToText(m_color);
 }
 
 void ColorEdit::colorSelectorClicked()
@@ -60,11 +57,11 @@ void ColorEdit::colorSelectorClicked()
         return;
     m_color = picked;
     updateSwatch();
-    emit valueEdited(m_button->text(), hexText(m_color));
+    emit valueEdited(m_button->text(), colorToText(m_color));
     emit colorChanged(m_color);
 }
 
 void ColorEdit::updateSwatch()
 {
-    m_swatch->setStyleSheet(QStringLiteral("background-color:") + hexText(m_color));
+    m_swatch->setStyleSheet(QStringLiteral("background-color:") + colorToText(m_color));
 }

@@ -15,10 +15,7 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override
-    {
-        return ContentViewer::Parameters::String;
-    }
+    ParameterKinds::ValueType getValueType() override { return ParameterKinds::String; }
     void setLabel(QString text);
     void setAvailableValues(QStringList values);
     QComboBox *comboBox() const { return m_comboBox; }

@@ -16,10 +16,7 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override
-    {
-        return ContentViewer::Parameters::FilePath;
-    }
+    ParameterKinds::ValueType getValueType() override { return ParameterKinds::FilePath; }
     QLineEdit *lineEdit() const { return m_lineEdit; }
     QPushButton *button() const { return m_button; }
 public slots:

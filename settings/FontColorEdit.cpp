@@ -1,4 +1,5 @@
 #include "settings/FontColorEdit.h"
+#include "settings/ColorText.h"
 #include "settings/DesignerLog.h"
 
 #include <QColorDialog>
@@ -7,10 +8,6 @@
 #include <QToolButton>
 
 namespace {
-QString hexText(const QColor &color)
-{
-    return color.isValid() ? color.name(QColor::HexRgb) : QStringLiteral("#000000");
-}
 
 // A text that names no colour gives an invalid colour, without the toolkit's warning.
 QColor namedColor(const QString &name)
@@ -45,7 +42,7 @@ QString FontColorEdit::getKey()
 
 QVariant FontColorEdit::getValue()
 {
-    return hexText(m_color);
+    return colorToText(m_color);
 }
 
 void FontColorEdit::colorSelectorClicked()
@@ -58,7 +55,7 @@ void FontColorEdit::colorSelectorClicked()
         return;
     m_color = picked;
     updateStyle();
-    emit valueEdited(m_key, hexText(m_color));
+    emit valueEdited(m_key, colorToText(m_color));
     emit colorChanged(m_color);
 }
 
@@ -67,5 +64,6 @@ void FontColorEdit::updateStyle()
     // The letter on the button is painted in the colour. A style sheet replaced before the
     // editor was first polished would not reach the button, which kept the first colour.
     ensurePolished();
-    setStyleSheet(QStringLiteral("QToolButton{color:") + hexText(m_color) + QStringLiteral(";}"));
+    setStyleSheet(
+        QStringLiteral("QToolButton{color:") + colorToText(m_color) + QStringLiteral(";}"));
 }

@@ -16,10 +16,7 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override
-    {
-        return ContentViewer::Parameters::Color;
-    }
+    ParameterKinds::ValueType getValueType() override { return ParameterKinds::Color; }
     QToolButton *button() const { return m_button; }
 signals:
     void colorChanged(QColor color);

@@ -14,10 +14,7 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override
-    {
-        return ContentViewer::Parameters::FontFamily;
-    }
+    ParameterKinds::ValueType getValueType() override { return ParameterKinds::FontFamily; }
     QComboBox *comboBox() const { return m_comboBox; }
 public slots:
     void setAvailableValues(QStringList values);

@@ -15,10 +15,7 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override
-    {
-        return ContentViewer::Parameters::Int;
-    }
+    ParameterKinds::ValueType getValueType() override { return ParameterKinds::Int; }
     void setLabel(QString text);
     QSpinBox *spinBox() const { return m_spinBox; }
 public slots:

@@ -14,10 +14,7 @@ public:
     void setValue(QString key, QVariant value) override;
     QString getKey() override;
     QVariant getValue() override;
-    ContentViewer::Parameters::ValueType getValueType() override
-    {
-        return ContentViewer::Parameters::Bool;
-    }
+    ParameterKinds::ValueType getValueType() override { return ParameterKinds::Bool; }
     void setIcons(QString checked, QString unchecked, QString uncheckedHover);
     QCheckBox *checkBox() const { return m_checkBox; }
 public slots:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/ContentViewer.h"
+#include "settings/ParameterKinds.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -16,7 +16,7 @@ public:
     virtual void setValue(QString key, QVariant value) = 0;
     virtual QString getKey() = 0;
     virtual QVariant getValue() = 0;
-    virtual ContentViewer::Parameters::ValueType getValueType() = 0;
+    virtual ParameterKinds::ValueType getValueType() = 0;
 
 signals:
     void valueEdited(QString key, QVariant value);
