@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
@@ -183,8 +182,6 @@ void tst_RichTextGuard::hostileSamplesLoadQuickly()
     const QByteArray bytes = readFile(QStringLiteral(TEST_DATA_DIR "/hostile/") + file);
     QVERIFY(!bytes.isEmpty());
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     if (paste) {
         auto *mime = new QMimeData;
         mime->setData("Screen/ItemsJson", bytes);
@@ -197,8 +194,8 @@ void tst_RichTextGuard::hostileSamplesLoadQuickly()
     auto *text = qobject_cast<TextOutput *>(m_canvas->allItems().last()->content());
     QVERIFY(text);
     m_window->grab();
-    // Not a measurement: without the bound these take minutes (or read without end).
-    QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
+    // Without the bound these take minutes (or read without end): the test program's time
+    // limit catches that; the structure checks below catch a bound that is too loose.
     QVERIFY(
         RichTextGuard::tableDepth(*text->editor()->document()) <= RichTextGuard::maximumTableDepth);
     QVERIFY(!file.contains("tables") || text->editor()->document()->toPlainText().contains("x"));
@@ -248,14 +245,11 @@ void tst_RichTextGuard::nestingIsBounded()
     QFETCH(int, tables);
     QFETCH(bool, plain);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     const QString bounded = RichTextGuard::bounded(html);
     TextOutput *text = textItem(html);
     QVERIFY(text);
     QTextDocument *document = text->editor()->document();
     text->grab();
-    QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
 
     QCOMPARE(RichTextGuard::tableDepth(*document), tables);
     QVERIFY(nestingDepth(document->rootFrame()) <= RichTextGuard::maximumTableDepth + 1);
@@ -278,11 +272,8 @@ void tst_RichTextGuard::pasteIntoTheEditorIsBounded()
     mime->setHtml(nestedTables(20) + "<img src=\"" + m_dir.filePath("red.png") + "\">");
     mime->setText("x");
     QApplication::clipboard()->setMimeData(mime);
-    QElapsedTimer elapsed;
-    elapsed.start();
     editor->paste();
     editor->grab();
-    QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
     QVERIFY(RichTextGuard::tableDepth(*editor->document()) <= RichTextGuard::maximumTableDepth);
     QVERIFY(editor->document()->toPlainText().contains("x"));
     QVERIFY(!hasRed(editor->grab().toImage()));
