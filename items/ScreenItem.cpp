@@ -617,6 +617,14 @@ void ScreenItem::resizeEvent(QResizeEvent *event)
 
 void ScreenItem::moveEvent(QMoveEvent *)
 {
+    if (m_canvas) {
+        // Moved over the canvas's right or bottom edge (by keys, a value or a record), the
+        // frame is cut there as a resize would cut it, so its record holds what it shows.
+        const QSize canvasSize = m_canvas->canvasSize();
+        const QSize room(canvasSize.width() - x(), canvasSize.height() - y());
+        if (width() > room.width() || height() > room.height())
+            resize(size().boundedTo(room));
+    }
     emit newGeometry(geometry());
     if (m_canvas)
         m_canvas->itemChanged(this);

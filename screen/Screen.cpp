@@ -365,14 +365,9 @@ void Screen::nudgeSelection(QPoint step)
     const QVector<int> indexes = indexesOf(m_selectedItems);
     const QVector<QPair<int, QRect>> before = geometriesOf(indexes);
     const QList<ScreenItem *> selection = m_selectedItems;
-    for (ScreenItem *item : selection) {
+    // No limit: a frame pushed over the right or bottom edge is cut there.
+    for (ScreenItem *item : selection)
         item->move(item->pos() + step);
-        // A frame pushed over the right or bottom edge is cut there, as a resize would cut
-        // it, so that its record holds the size it shows.
-        const QSize room(width() - item->x(), height() - item->y());
-        if (item->width() > room.width() || item->height() > room.height())
-            item->resize(item->size().boundedTo(room));
-    }
     const QVector<QPair<int, QRect>> after = geometriesOf(indexes);
     if (after != before)
         pushStep(new GeometryCommand(this, before, after, tr("Move"), nudgeMergeId));

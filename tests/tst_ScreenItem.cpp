@@ -1,8 +1,12 @@
+#include "TestSupport.h"
+
 #include "content/ContentViewer.h"
 #include "items/ResizeMode.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ResizeMode)
@@ -89,6 +93,8 @@ private slots:
     void doubleClickReachesContent_data();
     void doubleClickReachesContent();
     void renderModeIgnoresMouseAndKeys();
+    void frameMovedOverTheEdgeKeepsItsRecord_data();
+    void frameMovedOverTheEdgeKeepsItsRecord();
 
 private:
     ScreenItem *frame(QRect geometry);
@@ -430,6 +436,59 @@ void tst_ScreenItem::renderModeIgnoresMouseAndKeys()
     m_screen->goOutRenderMode();
     QTest::keyClick(item, Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(item->pos(), QPoint(11, 10));
+}
+
+void tst_ScreenItem::frameMovedOverTheEdgeKeepsItsRecord_data()
+{
+    QTest::addColumn<QString>("push");
+    QTest::newRow("X set to 788 (hostile sample)") << "record";
+    QTest::newRow("Ctrl+Right past the right edge") << "keys";
+    QTest::newRow("Ctrl+Down past the bottom edge") << "keys down";
+}
+
+// A frame pushed over the canvas's right or bottom edge is cut there: its record, a copy
+// made from it and the same record read again all give the frame that is shown.
+void tst_ScreenItem::frameMovedOverTheEdgeKeepsItsRecord()
+{
+    QFETCH(QString, push);
+    ScreenItem *item = nullptr;
+    if (push == "record") {
+        // A text 30 wide whose X is then set to 788 on the 800 wide canvas.
+        const QJsonArray sample = QJsonDocument::fromJson(
+            TestFiles::readFile(
+                QStringLiteral(TEST_DATA_DIR "/hostile/record-past-canvas-edge.json")))
+                                      .array();
+        QCOMPARE(sample.size(), 2);
+        item = m_screen->createItemFromJson(sample.at(0).toObject());
+        QVERIFY(item);
+        const QJsonArray edit = sample.at(1).toArray();
+        m_screen->setItemValue(item, edit.at(0).toString(), edit.at(1).toInt());
+    } else {
+        item = m_screen->createItemFromJson(
+            { { "Type", "Shape" }, { "X", 760 }, { "Y", 360 }, { "W", 30 }, { "H", 30 } });
+        QVERIFY(item);
+        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+        const Qt::Key key = push == "keys" ? Qt::Key_Right : Qt::Key_Down;
+        for (int i = 0; i < 15; ++i)
+            QTest::keyClick(item, key, Qt::ControlModifier);
+        QCOMPARE(item->size(), push == "keys" ? QSize(25, 30) : QSize(30, 25));
+    }
+    const QRect shown = item->geometry();
+    QVERIFY2(shown.right() < 800 && shown.bottom() < 400,
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(shown.x())
+                       .arg(shown.y())
+                       .arg(shown.width())
+                       .arg(shown.height())));
+
+    const QJsonObject record = item->toJson();
+    QCOMPARE(QRect(record.value("X").toInt(), record.value("Y").toInt(), record.value("W").toInt(),
+                 record.value("H").toInt()),
+        shown);
+    ScreenItem *copy = m_screen->createItemFromJson(record);
+    QVERIFY(copy);
+    QCOMPARE(copy->geometry(), shown);
+    QCOMPARE(copy->toJson(), record);
 }
 
 QTEST_MAIN(tst_ScreenItem)
