@@ -572,7 +572,7 @@ void ScreenItem::keyPressEvent(QKeyEvent *event)
             m_canvas->resizeSelection(step);
     }
     for (ScreenItem *item : m_canvas->selectedItems())
-        emit item->newGeometry(item->geometry());
+        item->announceGeometry();
 }
 
 void ScreenItem::focusInEvent(QFocusEvent *)
@@ -613,6 +613,11 @@ void ScreenItem::resizeEvent(QResizeEvent *event)
     emit newGeometry(geometry());
     if (m_canvas)
         m_canvas->itemChanged(this);
+}
+
+void ScreenItem::announceGeometry()
+{
+    emit newGeometry(geometry());
 }
 
 void ScreenItem::moveEvent(QMoveEvent *)

@@ -43,6 +43,8 @@ public:
     void fromJson(QJsonObject record);
     void showContextMenu(QPoint point);
     void updateResizeMode(QPoint point);
+    // Emits newGeometry with the frame's geometry, so that the content and the panel follow.
+    void announceGeometry();
 
     // Built when it is first needed.
     QMenu *contextMenu();
