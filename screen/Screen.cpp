@@ -85,7 +85,8 @@ void Screen::addScreenItem(ScreenItem *item)
     qCDebug(lcDesigner) << "addScreenItem(ScreenItem* item=" << item << ")";
     m_allItems.append(item);
     item->setParent(this);
-    connect(this, &Screen::deactivateFor, item, &ScreenItem::deactivateSlot);
+    m_deactivations.insert(
+        item, connect(this, &Screen::deactivateFor, item, &ScreenItem::deactivateSlot));
     connect(item, &ScreenItem::activated, this, &Screen::deactivateFor);
     connect(item, &ScreenItem::activated, this, &Screen::setActiveItem);
     connect(item, &QObject::destroyed, this, &Screen::screenItemDeleted);
@@ -207,6 +208,7 @@ void Screen::screenItemDeleted(QObject *item)
         std::remove_if(m_allItems.begin(), m_allItems.end(), isItem), m_allItems.end());
     m_selectedItems.erase(std::remove_if(m_selectedItems.begin(), m_selectedItems.end(), isItem),
         m_selectedItems.end());
+    m_deactivations.remove(item);
 }
 
 void Screen::setActiveItem(ScreenItem *item)
@@ -574,7 +576,9 @@ void Screen::detachItem(ScreenItem *item)
     if (item->isSelected())
         m_selectedItems.removeOne(item);
     disconnect(item, nullptr, this, nullptr);
-    disconnect(this, nullptr, item, nullptr);
+    // The canvas's only connection to the item: disconnecting by receiver would walk the
+    // connections to every item.
+    disconnect(m_deactivations.take(item));
     // Hidden at once and deleted when control returns to the event loop: the item may be the
     // one whose key press or context menu asked for this. Not reparented: taking a widget
     // out of the window walks the window's whole focus chain, so removing N items cost N

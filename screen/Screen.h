@@ -3,6 +3,7 @@
 #include "items/ItemCanvas.h"
 
 #include <QColor>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -164,6 +165,9 @@ private:
     QColor m_backgroundColor = QColor(Qt::black);
     QList<ScreenItem *> m_allItems;
     QList<ScreenItem *> m_selectedItems;
+    // Each item's connection to deactivateFor, so that one item is cut off without walking
+    // every item's connection (keyed as QObject: a destroyed item is no longer a ScreenItem).
+    QHash<QObject *, QMetaObject::Connection> m_deactivations;
     // The places and geometries of the items of the mouse gesture under way.
     QVector<int> m_gestureItems;
     QVector<QPair<int, QRect>> m_gestureStart;
