@@ -20,18 +20,7 @@ class ContentViewer : public QWidget
 {
     Q_OBJECT
 public:
-    struct Parameters
-    {
-        enum ValueType {
-            Int = 0,
-            String = 1,
-            Enum = 2,
-            FontFamily = 3,
-            Bool = 4,
-            Color = 5,
-            FilePath = 6
-        };
-    };
+    using Parameters = ParameterKinds;
     using Definition = QPair<QString, Parameters::ValueType>;
 
     explicit ContentViewer(ContentFrame *frame);
