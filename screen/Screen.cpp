@@ -707,8 +707,12 @@ void Screen::copyShortcutActivated()
 {
     commitEditing();
     const QJsonArray records = selectedItemsJson();
-    if (records.isEmpty())
-        return;
+    if (!records.isEmpty())
+        putOnClipboard(records);
+}
+
+void Screen::putOnClipboard(const QJsonArray &records)
+{
     auto *mimeData = new QMimeData;
     mimeData->setData(clipboardFormat, QJsonDocument(records).toJson());
     QApplication::clipboard()->setMimeData(mimeData, QClipboard::Clipboard);
@@ -716,10 +720,18 @@ void Screen::copyShortcutActivated()
 
 void Screen::cutShortcutActivated()
 {
-    if (m_selectedItems.isEmpty())
+    commitEditing();
+    const QVector<int> indexes = indexesOf(m_selectedItems);
+    if (indexes.isEmpty())
         return;
-    copyShortcutActivated();
-    removeItems(m_selectedItems, tr("Cut"));
+    // One set of records serves the clipboard and the step that brings the items back.
+    const QVector<QPair<int, QJsonObject>> records = recordsAt(indexes);
+    QJsonArray payload;
+    for (const auto &record : records)
+        payload.append(record.second);
+    putOnClipboard(payload);
+    removeItemsAt(indexes);
+    pushStep(new ItemsCommand(this, ItemsCommand::Removed, records, tr("Cut")));
 }
 
 void Screen::pasteShortcutActivated()

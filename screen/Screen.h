@@ -138,6 +138,8 @@ private:
     // As above, the item then made from the record: its name and values.
     ScreenItem *createItem(const QString &typeName, const QJsonObject *record);
     void removeItems(const QList<ScreenItem *> &items, const QString &stepName);
+    // The records, bottom of the stack first, as the clipboard's item payload.
+    void putOnClipboard(const QJsonArray &records);
     QVector<QPair<int, QJsonObject>> recordsAt(const QVector<int> &indexes) const;
     // Places the items at the top of the stack into the history as one step.
     void recordAdded(const QList<ScreenItem *> &items, const QString &stepName);
