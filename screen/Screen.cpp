@@ -57,7 +57,7 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
     m_undoStack = new QUndoStack(this);
     m_undoStack->setUndoLimit(undoLimit);
     // Undoing and redoing change the layout too.
-    connect(m_undoStack, &QUndoStack::indexChanged, this, &Screen::markEdited);
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &Screen::setEdited);
 }
 
 Screen::~Screen()
@@ -81,7 +81,7 @@ void Screen::addScreenItem(ScreenItem *item)
         qCDebug(lcDesigner) << "m_allItems.contains(item)";
         return;
     }
-    markEdited();
+    setEdited();
     qCDebug(lcDesigner) << "addScreenItem(ScreenItem* item=" << item << ")";
     m_allItems.append(item);
     item->setParent(this);
@@ -156,11 +156,6 @@ void Screen::fromJson(const QJsonObject &document)
 
 void Screen::setEdited()
 {
-    markEdited();
-}
-
-void Screen::markEdited()
-{
     if (m_edited)
         return;
     m_edited = true;
@@ -201,7 +196,7 @@ void Screen::commitEditing()
 
 void Screen::screenItemDeleted(QObject *item)
 {
-    markEdited();
+    setEdited();
     // The item is half destroyed here and no longer a ScreenItem: compare it as a QObject only.
     const auto isItem = [item](ScreenItem *entry) { return static_cast<QObject *>(entry) == item; };
     m_allItems.erase(
@@ -268,7 +263,7 @@ void Screen::setSelection(const QList<ScreenItem *> &items)
 
 void Screen::itemChanged(ScreenItem *)
 {
-    markEdited();
+    setEdited();
 }
 
 QVector<int> Screen::indexesOf(const QList<ScreenItem *> &items) const
@@ -297,7 +292,7 @@ QVector<QPair<int, QRect>> Screen::geometriesOf(const QVector<int> &indexes) con
 void Screen::pushStep(QUndoCommand *step)
 {
     m_undoStack->push(step);
-    markEdited();
+    setEdited();
 }
 
 void Screen::beginGeometryChange(const QList<ScreenItem *> &items)
@@ -444,17 +439,12 @@ void Screen::valueEditedInPlace(ScreenItem *item, const QString &key, const QVar
 
 void Screen::removeItems(const QList<ScreenItem *> &items)
 {
-    removeItems(items, tr("Delete"));
-}
-
-void Screen::removeItems(const QList<ScreenItem *> &items, const QString &stepName)
-{
     const QVector<int> indexes = indexesOf(items);
     if (indexes.isEmpty())
         return;
     const QVector<QPair<int, QJsonObject>> records = recordsAt(indexes);
     removeItemsAt(indexes);
-    pushStep(new ItemsCommand(this, ItemsCommand::Removed, records, stepName));
+    pushStep(new ItemsCommand(this, ItemsCommand::Removed, records, tr("Delete")));
 }
 
 QVector<QPair<int, QJsonObject>> Screen::recordsAt(const QVector<int> &indexes) const
@@ -518,7 +508,7 @@ void Screen::moveItemTo(ScreenItem *item, int index, const QString &stepName)
     if (from < 0)
         return;
     // Asked for, it counts as a change even where the item already is.
-    markEdited();
+    setEdited();
     if (from == index)
         return;
     QVector<int> order(m_allItems.size());
@@ -599,7 +589,7 @@ void Screen::removeItemsAt(const QVector<int> &indexes)
         detachItem(item);
     if (showsOne && m_selectedItems.isEmpty())
         emit showSettingsFor(nullptr);
-    markEdited();
+    setEdited();
     update();
 }
 
@@ -622,7 +612,7 @@ void Screen::applyRecordAt(int index, const QJsonObject &record)
     m_applyingSteps = true;
     m_allItems.at(index)->fromJson(record);
     m_applyingSteps = false;
-    markEdited();
+    setEdited();
 }
 
 void Screen::reorderItems(const QVector<int> &order)
@@ -635,7 +625,7 @@ void Screen::reorderItems(const QVector<int> &order)
         reordered.append(m_allItems.at(from));
     m_allItems = reordered;
     restack();
-    markEdited();
+    setEdited();
 }
 
 void Screen::applyCanvas(QSize size, const QColor &background)
@@ -643,7 +633,7 @@ void Screen::applyCanvas(QSize size, const QColor &background)
     setFixedSize(size);
     m_backgroundColor = background;
     update();
-    markEdited();
+    setEdited();
 }
 
 void Screen::changeCanvas(QSize size, const QColor &background, const QString &stepName)
@@ -781,7 +771,7 @@ void Screen::newItem(QString name)
         recordAdded({ item }, tr("Add %1").arg(item->getMyName()));
         activate(item);
     }
-    markEdited();
+    setEdited();
 }
 
 void Screen::undo()
@@ -876,5 +866,5 @@ void Screen::dropEvent(QDropEvent *event)
         recordAdded({ item }, tr("Add"));
     }
     event->acceptProposedAction();
-    markEdited();
+    setEdited();
 }

@@ -137,7 +137,6 @@ private:
     ScreenItem *createItem(const QString &typeName);
     // As above, the item then made from the record: its name and values.
     ScreenItem *createItem(const QString &typeName, const QJsonObject *record);
-    void removeItems(const QList<ScreenItem *> &items, const QString &stepName);
     // The records, bottom of the stack first, as the clipboard's item payload.
     void putOnClipboard(const QJsonArray &records);
     QVector<QPair<int, QJsonObject>> recordsAt(const QVector<int> &indexes) const;
@@ -152,7 +151,6 @@ private:
     void moveItemTo(ScreenItem *item, int index, const QString &stepName);
     void changeCanvas(QSize size, const QColor &background, const QString &stepName);
     void pushStep(QUndoCommand *step);
-    void markEdited();
     // Takes the item out of the lists and lets it go; it is deleted once control returns
     // to the event loop.
     void detachItem(ScreenItem *item);
