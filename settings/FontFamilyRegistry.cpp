@@ -14,6 +14,11 @@ void FontFamilyRegistry::registerFonts()
 {
     if (!registered) {
         registered = true;
+        // The toolkit reads the system's fonts first. Added to a database it has not read yet,
+        // every font would be read twice: the first widget's font makes it start over and
+        // register the application fonts once more.
+        const QFontDatabase systemFonts;
+        Q_UNUSED(systemFonts)
         // Compiled-in fonts first; users add their own by dropping files into ./fonts/.
         registerFontsIn(QStringLiteral(":/assets/fonts/"));
         registerFontsIn(QStringLiteral("./fonts/"));
