@@ -49,4 +49,4 @@ configure_file("${_font_qrc}.in" "${_font_qrc}" COPYONLY)
 list(LENGTH _font_files DESIGNER_FONT_COUNT)
 message(STATUS "Display fonts bundled: ${DESIGNER_FONT_COUNT}")
 
-qt5_add_big_resources(DESIGNER_FONT_OBJECTS "${_font_qrc}")
+qt5_add_big_resources(DESIGNER_FONT_OBJECTS "${_font_qrc}" OPTIONS -no-compress)

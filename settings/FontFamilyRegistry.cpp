@@ -5,9 +5,22 @@
 #include <QDebug>
 #include <QDir>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace {
 bool registered = false;
+
+// Registers one font file. A font stored uncompressed in the program's resources is read
+// where it lies (the bundle stays in memory for the whole process) instead of being copied.
+int addFont(const QString &path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(resource.data()), int(resource.size())));
+    }
+    return QFontDatabase::addApplicationFont(path);
+}
 }
 
 void FontFamilyRegistry::registerFonts()
@@ -37,7 +50,7 @@ void FontFamilyRegistry::registerFontsIn(const QString &folder)
     const QDir dir(folder);
     const QStringList files = dir.entryList(QDir::Files, QDir::Unsorted);
     for (const QString &file : files) {
-        const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+        const int id = addFont(dir.filePath(file));
         const QStringList found = QFontDatabase::applicationFontFamilies(id);
         for (const QString &family : found) {
             if (!families.contains(family, Qt::CaseSensitive))
