@@ -76,11 +76,25 @@ void ContentViewer::finishEditing()
 
 QJsonObject ContentViewer::toJson()
 {
+    if (!recordFollowsValues())
+        return writeRecord();
+    // Copying, saving and removing many items write each record again and again; the
+    // values rarely change in between.
+    if (m_record.isEmpty() || !m_values.isSharedWith(m_recordValues)) {
+        m_record = writeRecord();
+        m_recordValues = m_values;
+    }
+    return m_record;
+}
+
+QJsonObject ContentViewer::writeRecord()
+{
+    static const QString typeKey = QStringLiteral("Type");
     QJsonObject record;
-    record["Type"] = QJsonValue::fromVariant(m_values.value("Type"));
+    record.insert(typeKey, QJsonValue::fromVariant(m_values.value(typeKey)));
     const auto definitions = getValueNameTypeDefinition();
     for (const auto &definition : definitions)
-        record[definition.first] = QJsonValue::fromVariant(getValue(definition.first));
+        record.insert(definition.first, QJsonValue::fromVariant(getValue(definition.first)));
     return record;
 }
 

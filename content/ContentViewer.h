@@ -75,10 +75,20 @@ protected:
     void reportChangingInPlace();
     void reportEditedInPlace(const QString &key, const QVariant &previous);
 
+    // True for a content whose record is made of m_values alone, answered by this class's
+    // getValue: its record is then written again only after m_values has been written.
+    virtual bool recordFollowsValues() const { return false; }
+
     QVariantMap m_values;
     QList<VariableEdit *> m_editors;
 
 private:
+    QJsonObject writeRecord();
+
     ContentFrame *m_frame = nullptr;
     bool m_applyingRecord = false;
+    // The last record written and the values it was written from. The copy shares
+    // m_values' data until m_values is written, which detaches m_values from it.
+    QJsonObject m_record;
+    QVariantMap m_recordValues;
 };

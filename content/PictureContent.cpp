@@ -35,9 +35,11 @@ void PictureContent::selectFile()
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>>
 PictureContent::getValueNameTypeDefinition()
 {
-    return { { "Path", Parameters::FilePath }, { ParameterKeys::x, Parameters::Int },
-        { ParameterKeys::y, Parameters::Int }, { ParameterKeys::w, Parameters::Int },
-        { ParameterKeys::h, Parameters::Int } };
+    static const QVector<QPair<QString, Parameters::ValueType>> definitions
+        = { { "Path", Parameters::FilePath }, { ParameterKeys::x, Parameters::Int },
+              { ParameterKeys::y, Parameters::Int }, { ParameterKeys::w, Parameters::Int },
+              { ParameterKeys::h, Parameters::Int } };
+    return definitions;
 }
 
 void PictureContent::storeGeometry(QRect geometry)

@@ -21,6 +21,7 @@ public:
     void buildSettingsPanel(QWidget *panel) override;
 
 protected:
+    bool recordFollowsValues() const override { return true; }
     // Gives the item the picture's natural size, capped at the canvas.
     void takeNaturalSize(QSize size);
 };

@@ -86,12 +86,14 @@ Shape::Shape(ContentFrame *frame) : ContentViewer(frame)
 
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>> Shape::getValueNameTypeDefinition()
 {
-    return { { "Shape", Parameters::Enum }, { "Align", Parameters::Enum },
-        { ParameterKeys::x, Parameters::Int }, { ParameterKeys::y, Parameters::Int },
-        { ParameterKeys::w, Parameters::Int }, { ParameterKeys::h, Parameters::Int },
-        { "Opacity", Parameters::Int }, { "Fill", Parameters::Bool },
-        { "Color", Parameters::Color }, { "Border", Parameters::Bool },
-        { "Line Width", Parameters::Int }, { "Border Color", Parameters::Color } };
+    static const QVector<QPair<QString, Parameters::ValueType>> definitions
+        = { { "Shape", Parameters::Enum }, { "Align", Parameters::Enum },
+              { ParameterKeys::x, Parameters::Int }, { ParameterKeys::y, Parameters::Int },
+              { ParameterKeys::w, Parameters::Int }, { ParameterKeys::h, Parameters::Int },
+              { "Opacity", Parameters::Int }, { "Fill", Parameters::Bool },
+              { "Color", Parameters::Color }, { "Border", Parameters::Bool },
+              { "Line Width", Parameters::Int }, { "Border Color", Parameters::Color } };
+    return definitions;
 }
 
 void Shape::anyValueChanged()

@@ -21,6 +21,7 @@ public:
     void buildSettingsPanel(QWidget *panel) override;
 
 protected:
+    bool recordFollowsValues() const override { return true; }
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 };

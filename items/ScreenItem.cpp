@@ -165,8 +165,9 @@ void ScreenItem::fillSettingsPanel(QWidget *panel)
 
 QJsonObject ScreenItem::toJson() const
 {
+    static const QString nameKey = QStringLiteral("ScreenItemName");
     QJsonObject record = m_content ? m_content->toJson() : QJsonObject();
-    record["ScreenItemName"] = m_myName;
+    record.insert(nameKey, m_myName);
     return record;
 }
 

@@ -1,4 +1,6 @@
 #include "content/ContentViewer.h"
+#include "content/ImageViewerItem.h"
+#include "content/Shape.h"
 #include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
@@ -72,6 +74,8 @@ private slots:
     void anyValueChangedRunsOncePerChange();
     void missingMembersLoadAsEmptyValues();
     void frameGeometryIsStoredAndAnnounced();
+    void recordFollowsChangesAfterItWasWritten_data();
+    void recordFollowsChangesAfterItWasWritten();
 
 private:
     ContentViewer *newContent(const QString &kind);
@@ -101,6 +105,10 @@ ContentViewer *tst_ContentViewer::newContent(const QString &kind)
     ContentViewer *content = nullptr;
     if (kind == QLatin1String("Text"))
         content = new TextOutput(frame);
+    else if (kind == QLatin1String("Shape"))
+        content = new Shape(frame);
+    else if (kind == QLatin1String("Image Viewer"))
+        content = new ImageViewerItem(frame);
     else
         content = new ProbeContent(frame);
     frame->show();
@@ -277,6 +285,60 @@ void tst_ContentViewer::frameGeometryIsStoredAndAnnounced()
     }
     // The frame re-announces what its content announces.
     QCOMPARE(frameSpy.count(), 4);
+}
+
+void tst_ContentViewer::recordFollowsChangesAfterItWasWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("expected");
+    for (const char *kind : { "Shape", "Image Viewer", "Probe", "Text" }) {
+        const QByteArray name(kind);
+        QTest::newRow(name + ", frame moved") << kind << "move" << "X" << QJsonValue(30);
+        QTest::newRow(name + ", frame resized") << kind << "resize" << "H" << QJsonValue(70);
+        QTest::newRow(name + ", value set") << kind << "setValue" << "W" << QJsonValue(120);
+        QTest::newRow(name + ", values set") << kind << "setValues" << "Y" << QJsonValue(15);
+        QTest::newRow(name + ", record read") << kind << "fromJson" << "X" << QJsonValue(44);
+    }
+    QTest::newRow("Shape, figure set") << "Shape" << "figure" << "Shape" << QJsonValue("Square");
+}
+
+// Copying and saving write a record many times: every change after one was written shows in
+// the next, whichever way it reached the content.
+void tst_ContentViewer::recordFollowsChangesAfterItWasWritten()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, change);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, expected);
+    ContentViewer *content = newContent(kind);
+    ScreenItem *frame = content->frame();
+    const QJsonObject before = frame->toJson();
+    QCOMPARE(content->toJson(), content->toJson());
+
+    if (change == QLatin1String("move")) {
+        frame->move(30, 5);
+    } else if (change == QLatin1String("resize")) {
+        frame->resize(100, 70);
+    } else if (change == QLatin1String("setValue")) {
+        content->setValue("W", 120);
+    } else if (change == QLatin1String("setValues")) {
+        QVariantMap values = content->getValues();
+        values["Y"] = 15;
+        content->setValues(values);
+    } else if (change == QLatin1String("fromJson")) {
+        QJsonObject record = before;
+        record["X"] = 44;
+        content->fromJson(record);
+    } else {
+        content->setValue("Shape", "Square");
+    }
+
+    const QJsonObject after = frame->toJson();
+    QCOMPARE(after.value(key), expected);
+    QVERIFY(after != before);
+    QCOMPARE(content->toJson(), content->toJson());
 }
 
 QTEST_MAIN(tst_ContentViewer)
