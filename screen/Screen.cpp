@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QPainter>
+#include <QSet>
 #include <QShortcut>
 #include <QUndoStack>
 
@@ -269,14 +270,24 @@ void Screen::itemChanged(ScreenItem *)
 QVector<int> Screen::indexesOf(const QList<ScreenItem *> &items) const
 {
     QVector<int> indexes;
-    indexes.reserve(items.size());
-    for (ScreenItem *item : items) {
-        const int index = m_allItems.indexOf(item);
-        if (index >= 0)
+    // A few items are looked up one by one; a selection of many in one walk over the stack.
+    if (items.size() <= 4) {
+        indexes.reserve(items.size());
+        for (ScreenItem *item : items) {
+            const int index = m_allItems.indexOf(item);
+            if (index >= 0)
+                indexes.append(index);
+        }
+        std::sort(indexes.begin(), indexes.end());
+        indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+        return indexes;
+    }
+    const QSet<ScreenItem *> wanted(items.begin(), items.end());
+    indexes.reserve(wanted.size());
+    for (int index = 0; index < m_allItems.size(); ++index) {
+        if (wanted.contains(m_allItems.at(index)))
             indexes.append(index);
     }
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     return indexes;
 }
 
@@ -562,9 +573,6 @@ void Screen::insertRecords(const QVector<QPair<int, QJsonObject>> &records)
 
 void Screen::detachItem(ScreenItem *item)
 {
-    m_allItems.removeOne(item);
-    if (item->isSelected())
-        m_selectedItems.removeOne(item);
     disconnect(item, nullptr, this, nullptr);
     // The canvas's only connection to the item: disconnecting by receiver would walk the
     // connections to every item.
@@ -579,12 +587,33 @@ void Screen::detachItem(ScreenItem *item)
 
 void Screen::removeItemsAt(const QVector<int> &indexes)
 {
+    // The lists are rebuilt in one pass each: taking the items out one by one would walk
+    // the stack once per item.
+    QVector<bool> goes(m_allItems.size(), false);
     QList<ScreenItem *> items;
+    items.reserve(indexes.size());
     for (int index : indexes) {
-        if (index >= 0 && index < m_allItems.size())
+        if (index >= 0 && index < m_allItems.size() && !goes.at(index)) {
+            goes[index] = true;
             items.append(m_allItems.at(index));
+        }
+    }
+    if (!items.isEmpty()) {
+        QList<ScreenItem *> kept;
+        kept.reserve(m_allItems.size() - items.size());
+        for (int index = 0; index < m_allItems.size(); ++index) {
+            if (!goes.at(index))
+                kept.append(m_allItems.at(index));
+        }
+        m_allItems.swap(kept);
     }
     const bool showsOne = m_selectedItems.size() == 1;
+    if (!m_selectedItems.isEmpty() && !items.isEmpty()) {
+        const QSet<ScreenItem *> removed(items.begin(), items.end());
+        m_selectedItems.erase(std::remove_if(m_selectedItems.begin(), m_selectedItems.end(),
+                                  [&removed](ScreenItem *item) { return removed.contains(item); }),
+            m_selectedItems.end());
+    }
     for (ScreenItem *item : qAsConst(items))
         detachItem(item);
     if (showsOne && m_selectedItems.isEmpty())

@@ -151,8 +151,8 @@ private:
     void moveItemTo(ScreenItem *item, int index, const QString &stepName);
     void changeCanvas(QSize size, const QColor &background, const QString &stepName);
     void pushStep(QUndoCommand *step);
-    // Takes the item out of the lists and lets it go; it is deleted once control returns
-    // to the event loop.
+    // Cuts the canvas's connections to an item already out of the lists and lets it go; it
+    // is deleted once control returns to the event loop.
     void detachItem(ScreenItem *item);
     QVector<QPair<int, QRect>> geometriesOf(const QVector<int> &indexes) const;
     QVector<int> indexesOf(const QList<ScreenItem *> &items) const;
