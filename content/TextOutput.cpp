@@ -4,11 +4,9 @@
 #include "content/GeometryBounds.h"
 #include "content/ParameterKeys.h"
 #include "content/RichTextGuard.h"
-#include "settings/DesignerLog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
-#include <QDebug>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -47,6 +45,34 @@ QStringList buildTextTypes()
     return types;
 }
 
+// The block alignment of each code of "Align_int": tens the horizontal, units the vertical
+// alignment.
+Qt::Alignment alignmentOf(int code)
+{
+    switch (code) {
+    case 11:
+        return Qt::AlignLeft;
+    case 12:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case 13:
+        return Qt::AlignLeft | Qt::AlignBottom;
+    case 21:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case 22:
+        return Qt::AlignCenter;
+    case 23:
+        return Qt::AlignHCenter | Qt::AlignBottom;
+    case 31:
+        return Qt::AlignRight;
+    case 32:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 33:
+        return Qt::AlignRight | Qt::AlignBottom;
+    default:
+        return {};
+    }
+}
+
 bool isStyleKey(const QString &key)
 {
     return key == QLatin1String("Italic") || key == QLatin1String("Font")
@@ -78,29 +104,18 @@ TextOutput::TextOutput(ContentFrame *frame, const QJsonObject &record) : Content
 
 void TextOutput::setUp()
 {
-    m_values["Type"] = QStringLiteral("Text");
-
-    m_alignTable.insert(11, int(Qt::AlignLeft));
-    m_alignTable.insert(12, int(Qt::AlignLeft | Qt::AlignVCenter));
-    m_alignTable.insert(13, int(Qt::AlignLeft | Qt::AlignBottom));
-    m_alignTable.insert(21, int(Qt::AlignHCenter | Qt::AlignTop));
-    m_alignTable.insert(22, int(Qt::AlignCenter));
-    m_alignTable.insert(23, int(Qt::AlignHCenter | Qt::AlignBottom));
-    m_alignTable.insert(31, int(Qt::AlignRight));
-    m_alignTable.insert(32, int(Qt::AlignRight | Qt::AlignVCenter));
-    m_alignTable.insert(33, int(Qt::AlignRight | Qt::AlignBottom));
-
-    m_values["Size"] = 8;
-    m_values["Font"] = QStringLiteral("Arial");
-    m_values["Color"] = QStringLiteral("white");
-    m_values["Text"] = QString::fromLatin1(defaultHtml);
-    m_values["Text Type"] = QStringLiteral("Text");
+    m_values[ParameterKeys::type] = QStringLiteral("Text");
+    m_values[QStringLiteral("Size")] = 8;
+    m_values[QStringLiteral("Font")] = QStringLiteral("Arial");
+    m_values[QStringLiteral("Color")] = QStringLiteral("white");
+    m_values[QStringLiteral("Text")] = QString::fromLatin1(defaultHtml);
+    m_values[QStringLiteral("Text Type")] = QStringLiteral("Text");
     // getValue answers "Align_int" from the codes; the entry only has to exist for loading.
-    m_values["Align_int"] = m_horizontalAlign + m_verticalAlign;
-    m_values["Auto Size"] = true;
-    m_values["Underlined"] = false;
-    m_values["Bold"] = false;
-    m_values["Italic"] = false;
+    m_values[QStringLiteral("Align_int")] = m_horizontalAlign + m_verticalAlign;
+    m_values[QStringLiteral("Auto Size")] = true;
+    m_values[QStringLiteral("Underlined")] = false;
+    m_values[QStringLiteral("Bold")] = false;
+    m_values[QStringLiteral("Italic")] = false;
     const QRect geometry = frameWidget() ? frameWidget()->geometry() : this->geometry();
     m_values[ParameterKeys::x] = geometry.x();
     m_values[ParameterKeys::y] = geometry.y();
@@ -145,7 +160,8 @@ TextOutput::~TextOutput()
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>>
 TextOutput::getValueNameTypeDefinition()
 {
-    return {
+    // The same for every text item: one list, shared by all.
+    static const QVector<Definition> definitions = {
         { QStringLiteral("Text"), Parameters::String },
         { QStringLiteral("Text Type"), Parameters::Enum },
         { ParameterKeys::x, Parameters::Int },
@@ -161,11 +177,11 @@ TextOutput::getValueNameTypeDefinition()
         { QStringLiteral("Align_int"), Parameters::Int },
         { QStringLiteral("Color"), Parameters::Color },
     };
+    return definitions;
 }
 
 void TextOutput::anyValueChanged()
 {
-    qCDebug(lcDesigner) << "void TextOutput::anyValueChanged()";
     // The end of a record: its formats apply at once, to its own text.
     if (!isApplyingRecord() && !m_heldFormat.isEmpty()) {
         const QStringList keys = m_heldFormat;
@@ -187,8 +203,6 @@ QStringList TextOutput::getEnumsFor(QString enumName)
 
 void TextOutput::setValue(QString key, QVariant value)
 {
-    qCDebug(lcDesigner) << " void TextOutput::setValue(QString key, QVariant value)";
-
     if (key == QLatin1String("Align_int")) {
         const int code = value.toInt();
         m_verticalAlign = code % 10;
@@ -239,7 +253,6 @@ void TextOutput::setValue(QString key, QVariant value)
     }
 
     if (key == QLatin1String("Text")) {
-        qCDebug(lcDesigner) << m_values.value(QStringLiteral("Text")).toString();
         // What the document shows is what the item keeps and saves.
         value = RichTextGuard::bounded(value.toString());
         m_values[key] = value;
@@ -345,7 +358,6 @@ bool TextOutput::isEditing() const
 
 void TextOutput::ValignMiddle()
 {
-    qCDebug(lcDesigner) << "void TextOutput::ValignMiddle()";
     placeVertically(Placement::Middle);
 }
 
@@ -471,7 +483,7 @@ void TextOutput::applyFormats(const QStringList &keys)
     // What QTextEdit::setAlignment merges, without the second layout of the whole text that
     // it adds for texts that do not wrap (this editor wraps at its width).
     QTextBlockFormat block;
-    block.setAlignment(Qt::Alignment(m_alignTable.value(m_horizontalAlign + m_verticalAlign, 0)));
+    block.setAlignment(alignmentOf(m_horizontalAlign + m_verticalAlign));
 
     {
         // The placement below sees the finished layout; the changes must not place it first.

@@ -2,8 +2,6 @@
 
 #include "content/ContentViewer.h"
 
-#include <QMap>
-
 class CustomTextEditor;
 class ContentFrame;
 
@@ -64,7 +62,6 @@ private:
 
     qint32 m_verticalAlign = 2;
     qint32 m_horizontalAlign = 20;
-    QMap<int, int> m_alignTable;
     CustomTextEditor *m_editor = nullptr;
     // Formatting held back while a record is applied, in the order first asked for.
     QStringList m_heldFormat;
