@@ -91,6 +91,7 @@ TextOutput::TextOutput(ContentFrame *frame) : ContentViewer(frame)
         QStringLiteral("Size"), QStringLiteral("Bold"), QStringLiteral("Color"),
         QStringLiteral("Aligment") });
     followLayout();
+    showEditor();
 }
 
 TextOutput::TextOutput(ContentFrame *frame, const QJsonObject &record) : ContentViewer(frame)
@@ -100,6 +101,7 @@ TextOutput::TextOutput(ContentFrame *frame, const QJsonObject &record) : Content
     // end of the record: the defaults are never formatted.
     fromJson(record);
     followLayout();
+    showEditor();
 }
 
 void TextOutput::setUp()
@@ -125,14 +127,25 @@ void TextOutput::setUp()
     m_editor = new CustomTextEditor(this);
     // The frame has sized the content already.
     m_editor->setGeometry(rect());
-    m_editor->setVisible(true);
+    // Polished now, as showing it would: the style sheet's font is the document's default
+    // font when the text is read. The editor is shown once its text and formats are in, so
+    // that the text is laid out at the item's size with its formats, not before.
+    m_editor->ensurePolished();
     m_editor->setReadOnly(true);
     m_editor->setAcceptRichText(true);
     // A display shows no scroll bars: text that does not fit is cut at the item's edges,
     // on the canvas and in exported pictures alike.
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TextOutput::showEditor()
+{
+    // Until it is shown, the editor has no page size and lays nothing out; shown, it lays the
+    // finished text out at its size, and the placement that follows the layout runs.
     m_editor->show();
+    // Its first show scrolled to its cursor, which the text's insertion left at the end.
+    showStart();
 }
 
 void TextOutput::followLayout()

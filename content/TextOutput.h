@@ -47,8 +47,11 @@ protected:
 private:
     enum class Placement { Top, Middle, Bottom };
 
-    // Values map and editor as both constructors need them; the editor is still empty.
+    // Values map and editor as both constructors need them; the editor is still empty and
+    // hidden.
     void setUp();
+    // Shows the editor, once its text and formats are in.
+    void showEditor();
     // From now on, a new layout of the text places it again (in display mode).
     void followLayout();
     void applyFormat(const QString &key);
