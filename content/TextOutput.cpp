@@ -133,6 +133,9 @@ void TextOutput::setUp()
     m_editor->ensurePolished();
     m_editor->setReadOnly(true);
     m_editor->setAcceptRichText(true);
+    // A display keeps no history of its document: every change reaches it through the
+    // canvas, which has its own. The editor keeps one only while it edits in place.
+    m_editor->document()->setUndoRedoEnabled(false);
     // A display shows no scroll bars: text that does not fit is cut at the item's edges,
     // on the canvas and in exported pictures alike.
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -339,6 +342,8 @@ void TextOutput::finishEditing()
     m_editor->resize(size());
     m_editor->moveCursor(QTextCursor::End);
     m_editor->setReadOnly(true);
+    // The edit is one step of the canvas now; the editor's own history ends with it.
+    m_editor->document()->setUndoRedoEnabled(false);
     // The display shows the text's start, wherever the cursor was.
     showStart();
 }
@@ -563,6 +568,8 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
     m_editor->setReadOnly(false);
     m_editor->moveCursor(QTextCursor::End);
     m_editor->document()->setModified(false);
+    // Ctrl+Z in the editor undoes what was typed since the edit began, nothing before.
+    m_editor->document()->setUndoRedoEnabled(true);
     // Every keystroke changes the layout; the edit becomes a step when it ends.
     connect(m_editor, &QTextEdit::textChanged, this, &TextOutput::reportChangingInPlace);
 }

@@ -109,6 +109,7 @@ private slots:
     void boundsKeepFrameOnCanvas();
     void doubleClickEditsInPlace();
     void finishEditingCommitsHtml();
+    void editorUndoStopsAtTheEditsStart();
 
 private:
     TextOutput *newText();
@@ -522,6 +523,41 @@ void tst_TextOutput::finishEditingCommitsHtml()
     // Committing twice announces nothing more.
     text->finishEditing();
     QCOMPARE(spy.count(), 1);
+}
+
+void tst_TextOutput::editorUndoStopsAtTheEditsStart()
+{
+    TextOutput *made = newText();
+    QJsonObject record = made->frame()->toJson();
+    record["Color"] = "#ff0800";
+    record["Bold"] = "true";
+    record["Align_int"] = 23;
+    record["X"] = 200;
+    record["Y"] = 100;
+    ScreenItem *frame = m_canvas->createItemFromJson(record);
+    auto *text = qobject_cast<TextOutput *>(frame->content());
+    QVERIFY(QTest::qWaitFor([text] { return text->editor()->isVisible(); }));
+    const int placed = topMargin(text);
+    QVERIFY(placed > 0);
+
+    doubleClick(m_canvas, QPoint(250, 125));
+    QVERIFY(text->isEditing());
+    QTest::keyClicks(text->editor(), "ab");
+    // More Ctrl+Z than there were edits: the typing goes, the formats and the placement that
+    // the item had before the edit stay.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(text->editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->editor()->toPlainText(), QStringLiteral("Text"));
+    const QTextCharFormat format = formatOfFirstCharacter(text->editor()->document());
+    QCOMPARE(format.foreground().color(), QColor(255, 8, 0));
+    QCOMPARE(format.fontWeight(), int(QFont::Bold));
+    QCOMPARE(topMargin(text), placed);
+
+    // Ctrl+Shift+Z brings the typing back.
+    QTest::keyClick(text->editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(text->editor()->toPlainText(), QStringLiteral("Textab"));
+    text->finishEditing();
+    QVERIFY(!text->editor()->document()->isUndoAvailable());
 }
 
 QTEST_MAIN(tst_TextOutput)
