@@ -19,11 +19,6 @@ ZoomedCanvasView::ZoomedCanvasView(QWidget *parent) : QGraphicsView(parent)
     setStyleSheet(QStringLiteral("background:transparent;"));
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setAcceptDrops(true);
-    // Qt 5.15 maps a point of a widget inside a scaled view to the screen correctly only when
-    // the view's viewport is a window of its own (otherwise it scales the view's own offset in
-    // the main window too); menus open at such points, and mouse events carry them.
-    viewport()->setAttribute(Qt::WA_DontCreateNativeAncestors);
-    viewport()->setAttribute(Qt::WA_NativeWindow);
 }
 
 void ZoomedCanvasView::embed(QWidget *canvas)
@@ -31,6 +26,16 @@ void ZoomedCanvasView::embed(QWidget *canvas)
     release();
     if (!canvas)
         return;
+    // Qt 5.15 maps a point of a widget inside a scaled view to the screen correctly only when
+    // the view's viewport is a window of its own (otherwise it scales the view's own offset in
+    // the main window too); menus open at such points, and mouse events carry them. It becomes
+    // one when the view is first needed: a window of its own makes the toolkit give windows of
+    // their own to the whole main window, and at 100 % nothing needs them.
+    if (!viewport()->testAttribute(Qt::WA_NativeWindow)) {
+        viewport()->setAttribute(Qt::WA_DontCreateNativeAncestors);
+        viewport()->setAttribute(Qt::WA_NativeWindow);
+        winId();
+    }
     // Menus and dialogs of the canvas's items open as windows of their own, at their usual
     // size, not as parts of the zoomed picture.
     canvas->setWindowFlag(Qt::BypassGraphicsProxyWidget);
