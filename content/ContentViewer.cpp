@@ -7,6 +7,8 @@
 #include <QJsonValue>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 ContentViewer::ContentViewer(ContentFrame *frame) : QWidget(nullptr), m_frame(frame)
 {
     if (m_frame)
@@ -79,12 +81,57 @@ QJsonObject ContentViewer::toJson()
     if (!recordFollowsValues())
         return writeRecord();
     // Copying, saving and removing many items write each record again and again; the
-    // values rarely change in between.
-    if (m_record.isEmpty() || !m_values.isSharedWith(m_recordValues)) {
+    // values rarely change in between, and then mostly the geometry only.
+    if (m_record.isEmpty())
         m_record = writeRecord();
-        m_recordValues = m_values;
-    }
+    else if (!m_values.isSharedWith(m_recordValues))
+        updateRecord();
+    m_recordValues = m_values;
     return m_record;
+}
+
+namespace {
+// Exactly the same value: a QVariant comparison would also match values of other types
+// or nearly equal numbers, which a record writes differently.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.userType() != b.userType())
+        return false;
+    switch (a.userType()) {
+    case QMetaType::Int:
+        return a.toInt() == b.toInt();
+    case QMetaType::Bool:
+        return a.toBool() == b.toBool();
+    case QMetaType::QString:
+        return a.toString() == b.toString();
+    default:
+        return false;
+    }
+}
+}
+
+void ContentViewer::updateRecord()
+{
+    // Only the values that differ from those the record was written from are written again.
+    if (m_values.size() != m_recordValues.size()) {
+        m_record = writeRecord();
+        return;
+    }
+    const auto definitions = getValueNameTypeDefinition();
+    const auto inRecord = [&definitions](const QString &key) {
+        return key == QLatin1String("Type")
+            || std::any_of(definitions.begin(), definitions.end(),
+                [&key](const Definition &definition) { return definition.first == key; });
+    };
+    auto then = m_recordValues.cbegin();
+    for (auto now = m_values.cbegin(); now != m_values.cend(); ++now, ++then) {
+        if (now.key() != then.key()) {
+            m_record = writeRecord();
+            return;
+        }
+        if (!sameValue(now.value(), then.value()) && inRecord(now.key()))
+            m_record.insert(now.key(), QJsonValue::fromVariant(now.value()));
+    }
 }
 
 QJsonObject ContentViewer::writeRecord()

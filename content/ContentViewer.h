@@ -84,11 +84,13 @@ protected:
 
 private:
     QJsonObject writeRecord();
+    void updateRecord();
 
     ContentFrame *m_frame = nullptr;
     bool m_applyingRecord = false;
     // The last record written and the values it was written from. The copy shares
-    // m_values' data until m_values is written, which detaches m_values from it.
+    // m_values' data until m_values is written, which detaches m_values from it; then the
+    // two are compared.
     QJsonObject m_record;
     QVariantMap m_recordValues;
 };
