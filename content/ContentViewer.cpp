@@ -228,6 +228,8 @@ void ContentViewer::storeAndAnnounceGeometry(QRect geometry)
 {
     const QWidget *item = frameWidget();
     const QRect own = item ? item->geometry() : this->geometry();
+    const bool resized = own.width() != m_values.value(ParameterKeys::w).toInt()
+        || own.height() != m_values.value(ParameterKeys::h).toInt();
     m_values[ParameterKeys::x] = own.x();
     m_values[ParameterKeys::y] = own.y();
     m_values[ParameterKeys::w] = own.width();
@@ -236,5 +238,9 @@ void ContentViewer::storeAndAnnounceGeometry(QRect geometry)
     emit valueChanged(ParameterKeys::y, geometry.y());
     emit valueChanged(ParameterKeys::w, geometry.width());
     emit valueChanged(ParameterKeys::h, geometry.height());
-    anyValueChanged();
+    // A move changes where the content is shown, not what it shows: moving the frame has
+    // the canvas repaint both places already. Marking every moved content for repainting
+    // as well made dragging N items cost N times the items above each.
+    if (resized)
+        anyValueChanged();
 }

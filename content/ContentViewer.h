@@ -63,7 +63,8 @@ protected:
 
     // Moves and resizes the frame from "X", "Y", "W", "H", in the map's key order.
     void applyGeometry();
-    // Stores the frame's geometry into "X", "Y", "W", "H" and announces each value.
+    // Stores the frame's geometry into "X", "Y", "W", "H" and announces each value; a new
+    // size also runs anyValueChanged.
     void storeAndAnnounceGeometry(QRect geometry);
 
     // True while fromJson applies the record's values one by one, before its final
