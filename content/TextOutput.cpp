@@ -579,6 +579,15 @@ void TextOutput::paintEvent(QPaintEvent *)
     // The editor draws the text.
 }
 
+void TextOutput::showEvent(QShowEvent *event)
+{
+    ContentViewer::showEvent(event);
+    // The editor, shown just before, scrolled to its cursor, which the text put in left at
+    // its end: a display shows the text's start.
+    if (!isEditing())
+        showStart();
+}
+
 void TextOutput::resizeEvent(QResizeEvent *event)
 {
     m_editor->resize(event->size());

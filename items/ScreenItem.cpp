@@ -72,11 +72,9 @@ ScreenItem::ScreenItem(ItemCanvas *canvas) : QWidget(nullptr), m_canvas(canvas)
         m_canvas->addScreenItem(this);
 
     setAttribute(Qt::WA_DeleteOnClose);
-    setVisible(true);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::ClickFocus);
-    setFocus(Qt::OtherFocusReason);
 }
 
 ScreenItem::~ScreenItem()
@@ -114,7 +112,9 @@ void ScreenItem::setContent(ContentViewer *content)
         content->setParent(this);
         content->setAttribute(Qt::WA_TransparentForMouseEvents);
         content->setGeometry(rect());
-        content->show();
+        // A hidden frame shows its content with itself.
+        if (isVisible())
+            content->show();
         connect(this, &ScreenItem::newGeometry, content, &ContentViewer::newGeometrySlot);
         connect(content, &ContentViewer::valueChanged, this, &ScreenItem::valueChanged);
     }

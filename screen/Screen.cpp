@@ -133,10 +133,12 @@ ScreenItem *Screen::createItem(const QString &typeName, const QJsonObject *recor
     } else {
         new AnimationViewer(item);
     }
-    item->show();
-    item->content()->show();
     if (record)
         item->fromJson(*record);
+    // Shown only now, built and filled: the frame is polished and painted once, with its
+    // content, and nothing of it was repainted while the record was applied.
+    item->show();
+    item->setFocus(Qt::OtherFocusReason);
     return item;
 }
 
