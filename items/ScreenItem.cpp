@@ -117,8 +117,10 @@ void ScreenItem::setContent(ContentViewer *content)
             content->show();
         connect(this, &ScreenItem::newGeometry, content, &ContentViewer::newGeometrySlot);
         connect(content, &ContentViewer::valueChanged, this, &ScreenItem::valueChanged);
+        // The border stays above the content. Moving the content under it, unlike raising
+        // the border, does not look at what covers the frame on the canvas.
+        content->stackUnder(m_border);
     }
-    m_border->raise();
     updateBorder();
 }
 
