@@ -1,5 +1,6 @@
 #include "screen/EditModeBorderRenderer.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -16,6 +17,16 @@ void EditModeBorderRenderer::setState(bool selected, bool hidden)
     m_selected = selected;
     m_hidden = hidden;
     update();
+}
+
+bool EditModeBorderRenderer::event(QEvent *event)
+{
+    // The border is drawn in fixed colours, with no font and no background: the style
+    // sheet's polish would only give every frame's border a palette, a font and the style's
+    // caches that nothing reads.
+    if (event->type() == QEvent::Polish)
+        return true;
+    return QWidget::event(event);
 }
 
 void EditModeBorderRenderer::paintEvent(QPaintEvent *)

@@ -14,6 +14,7 @@ public:
     void setState(bool selected, bool hidden);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
