@@ -534,6 +534,16 @@ void TextOutput::applyFormats(const QStringList &keys)
     placeByAlignment();
 }
 
+bool TextOutput::event(QEvent *event)
+{
+    // The item draws nothing of its own: its editor, which covers it, draws the text and is
+    // polished by the style sheet itself. Polishing the item as well would only give every
+    // text item a palette, a font and the style's caches that nothing reads.
+    if (event->type() == QEvent::Polish)
+        return true;
+    return ContentViewer::event(event);
+}
+
 bool TextOutput::eventFilter(QObject *watched, QEvent *event)
 {
     // While editing, the frame must neither move nor resize under the mouse.
