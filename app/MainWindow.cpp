@@ -198,12 +198,6 @@ void MainWindow::createUi()
     m_container = new ScreenContainer(centralWidget);
     setCentralWidget(centralWidget);
 
-    // The docks are parented when they are added to the window below.
-    m_settingsDock = new QDockWidget;
-    m_screenSettingsDock = new QDockWidget;
-    m_itemTypesDock = new QDockWidget;
-    m_settingsDock->setMinimumWidth(250);
-
     m_screen = new Screen;
     m_container->setScreen(m_screen);
     m_container->setWidgetResizable(true);
@@ -212,7 +206,6 @@ void MainWindow::createUi()
 
     m_screen->setFixedSize(800, 400);
 
-    m_settingsEditor = new SettingsEditor;
     m_layerToolBar = new ToolBarForScreenItem(centralWidget);
 
     auto *centralLayout = new QVBoxLayout(centralWidget);
@@ -221,12 +214,19 @@ void MainWindow::createUi()
     centralLayout->addWidget(m_container);
     m_layerToolBar->show();
 
-    m_screenSettings = new ScreenSettings;
-    m_itemTypesPanel = new ItemTypesDragBar;
-    m_itemTypesPanel->addItemTypes(ItemTypesDragBar::getItemTypes());
-
+    // Each panel is built inside its dock and each dock inside the window, in the order in
+    // which they are added: a widget tree moved into a window under the style sheet is
+    // styled again as a whole.
+    m_settingsDock = new QDockWidget(this);
+    m_settingsDock->setMinimumWidth(250);
+    m_settingsEditor = new SettingsEditor(m_settingsDock);
     m_settingsDock->setWidget(m_settingsEditor);
+    m_itemTypesDock = new QDockWidget(this);
+    m_itemTypesPanel = new ItemTypesDragBar(m_itemTypesDock);
+    m_itemTypesPanel->addItemTypes(ItemTypesDragBar::getItemTypes());
     m_itemTypesDock->setWidget(m_itemTypesPanel);
+    m_screenSettingsDock = new QDockWidget(this);
+    m_screenSettings = new ScreenSettings(m_screenSettingsDock);
     m_screenSettingsDock->setWidget(m_screenSettings);
 
     connect(m_itemTypesPanel, &ItemTypesDragBar::signalNewItem, m_screen, &Screen::newItem);
