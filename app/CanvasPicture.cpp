@@ -9,17 +9,16 @@
 
 QImage CanvasPicture::render(Screen *screen)
 {
-    screen->goToRenderMode();
-    const QImage picture = draw(screen);
-    screen->goOutRenderMode();
-    return picture;
+    // Text typed in place is part of the picture.
+    screen->commitEditing();
+    return draw(screen);
 }
 
 QImage CanvasPicture::draw(Screen *screen)
 {
     QImage picture(screen->size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    screen->render(&picture);
+    screen->paintPicture(&picture);
     return picture;
 }
 

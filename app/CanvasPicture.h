@@ -12,9 +12,10 @@ class CanvasPicture final
 {
 public:
     // The canvas without the grid, borders or handles, one picture pixel per canvas pixel
-    // whatever the screen's scaling; the canvas is back to editing afterwards.
+    // whatever the screen's scaling, with text typed in place committed first. The window
+    // goes on showing the canvas as it was.
     static QImage render(Screen *screen);
-    // The same picture of a canvas that is in render mode already.
+    // The same picture, leaving text typed in place as it is (the renderer's canvas).
     static QImage draw(Screen *screen);
 
     // The picture format that the file name's suffix names, as the writer spells it; empty,

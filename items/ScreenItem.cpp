@@ -159,6 +159,11 @@ void ScreenItem::goOutRenderMode()
     updateBorder();
 }
 
+void ScreenItem::leaveMarksOut(bool leaveOut)
+{
+    m_border->leaveOut(leaveOut);
+}
+
 void ScreenItem::fillSettingsPanel(QWidget *panel)
 {
     if (panel && m_content)

@@ -38,6 +38,9 @@ public:
     void deselect();
     void goToRenderMode();
     void goOutRenderMode();
+    // Leaves the border and the handles out of what the frame paints, without a repaint: for
+    // a picture of the canvas painted while the window does not paint.
+    void leaveMarksOut(bool leaveOut);
     void fillSettingsPanel(QWidget *panel);
     QJsonObject toJson() const;
     void fromJson(QJsonObject record);

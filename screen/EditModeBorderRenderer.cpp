@@ -31,7 +31,7 @@ bool EditModeBorderRenderer::event(QEvent *event)
 
 void EditModeBorderRenderer::paintEvent(QPaintEvent *)
 {
-    if (m_hidden)
+    if (m_hidden || m_leftOut)
         return;
 
     const bool selected = m_selected;

@@ -12,6 +12,9 @@ public:
 
     // hidden: nothing is drawn (render mode, or a frame without content).
     void setState(bool selected, bool hidden);
+    // Leaves the lines and handles out of the paintings until called again with false,
+    // without a repaint: for a picture of the canvas painted while the window does not paint.
+    void leaveOut(bool leaveOut) { m_leftOut = leaveOut; }
 
 protected:
     bool event(QEvent *event) override;
@@ -20,4 +23,5 @@ protected:
 private:
     bool m_selected = false;
     bool m_hidden = true;
+    bool m_leftOut = false;
 };

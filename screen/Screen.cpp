@@ -724,6 +724,20 @@ void Screen::goOutRenderMode()
     update();
 }
 
+void Screen::paintPicture(QImage *picture)
+{
+    // Render mode for this one painting, with nothing updated: the window does not paint
+    // before the marks are back, and updating every frame for it would repaint them all.
+    const bool renderMode = m_renderMode;
+    m_renderMode = true;
+    for (ScreenItem *item : qAsConst(m_allItems))
+        item->leaveMarksOut(true);
+    render(picture);
+    for (ScreenItem *item : qAsConst(m_allItems))
+        item->leaveMarksOut(false);
+    m_renderMode = renderMode;
+}
+
 void Screen::copyShortcutActivated()
 {
     commitEditing();

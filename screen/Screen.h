@@ -11,6 +11,7 @@
 #include <QVector>
 #include <QWidget>
 
+class QImage;
 class QShortcut;
 class QUndoCommand;
 class QUndoStack;
@@ -113,6 +114,9 @@ public slots:
     void setBackgrounColor(QColor color);
     void goToRenderMode();
     void goOutRenderMode();
+    // Paints the canvas as render mode shows it (no grid, borders or handles), one pixel per
+    // canvas pixel, without changing what the window shows.
+    void paintPicture(QImage *picture);
     void copyShortcutActivated();
     void cutShortcutActivated();
     void pasteShortcutActivated();

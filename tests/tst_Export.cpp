@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
+#include "app/CanvasPicture.h"
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
+#include "screen/ScreenContainer.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -116,6 +118,8 @@ private slots:
     void canvasIsDrawnScaled();
     void pictureShowsWhatTheDisplayShows_data();
     void pictureShowsWhatTheDisplayShows();
+    void pictureIsTheCanvasInRenderMode_data();
+    void pictureIsTheCanvasInRenderMode();
     void failedExportIsReported_data();
     void failedExportIsReported();
     void cancelledExportWritesNothing();
@@ -209,6 +213,49 @@ void tst_Export::pictureShowsWhatTheDisplayShows()
         QCOMPARE(item->isSelected(), selection.contains(item));
     }
     QCOMPARE(editView(f.screen), before);
+}
+
+void tst_Export::pictureIsTheCanvasInRenderMode_data()
+{
+    QTest::addColumn<QString>("scene");
+    for (const char *scene : { "four items, two selected", "scoreboard layout",
+             "overlapping, half transparent, over the edges", "deleted item not yet destroyed",
+             "zoomed to 200 %", "text typed in place" })
+        QTest::newRow(scene) << QString(scene);
+}
+
+void tst_Export::pictureIsTheCanvasInRenderMode()
+{
+    // The picture is painted from the items without switching the shown canvas to render
+    // mode; it must be exactly what the canvas shows in render mode.
+    QFETCH(QString, scene);
+    Fixture f;
+    if (scene == "scoreboard layout") {
+        f.screen->fromJson(QJsonDocument::fromJson(readFile(TEST_DATA_DIR "/scoreboard.lay")).object());
+    } else if (scene == "overlapping, half transparent, over the edges") {
+        QJsonObject record = f.screen->allItems().at(0)->toJson();
+        record["Opacity"] = 50;
+        record["Color"] = "#00ff80";
+        f.screen->createItemFromJson(withGeometry(record, "Over", QRect(20, 10, 250, 40)));
+        f.screen->createItemFromJson(withGeometry(record, "Right", QRect(760, 380, 80, 40)));
+        QJsonObject text = f.screen->allItems().at(2)->toJson();
+        f.screen->createItemFromJson(withGeometry(text, "Left", QRect(0, 20, 100, 30)));
+    } else if (scene == "deleted item not yet destroyed") {
+        f.screen->removeItems({ f.screen->allItems().at(2) });
+    } else if (scene == "zoomed to 200 %") {
+        f.window.container()->setZoom(2.0);
+    } else if (scene == "text typed in place") {
+        ScreenItem *text = f.screen->allItems().at(3);
+        QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+        QTest::keyClicks(QApplication::focusWidget(), "typed");
+    }
+
+    const QImage picture = CanvasPicture::render(f.screen);
+    f.screen->goToRenderMode();
+    const QImage shown = editView(f.screen);
+    f.screen->goOutRenderMode();
+    QCOMPARE(picture.size(), f.screen->size());
+    QCOMPARE(picture, shown);
 }
 
 void tst_Export::failedExportIsReported_data()
