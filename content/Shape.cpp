@@ -69,19 +69,19 @@ QPainterPath roundedPath(const QRectF &rect)
 Shape::Shape(ContentFrame *frame) : ContentViewer(frame)
 {
     const QRect geometry = GeometryBounds::itemGeometry(this);
-    m_values["Type"] = QStringLiteral("Shape");
-    m_values["Shape"] = QStringLiteral("Round Rectangle");
-    m_values["Align"] = QStringLiteral("Center");
+    m_values[ParameterKeys::type] = QStringLiteral("Shape");
+    m_values[QStringLiteral("Shape")] = QStringLiteral("Round Rectangle");
+    m_values[QStringLiteral("Align")] = QStringLiteral("Center");
     m_values[ParameterKeys::x] = geometry.x();
     m_values[ParameterKeys::y] = geometry.y();
     m_values[ParameterKeys::w] = geometry.width();
     m_values[ParameterKeys::h] = geometry.height();
-    m_values["Opacity"] = 100;
-    m_values["Fill"] = true;
-    m_values["Color"] = QStringLiteral("black");
-    m_values["Border"] = true;
-    m_values["Line Width"] = 1;
-    m_values["Border Color"] = QStringLiteral("white");
+    m_values[QStringLiteral("Opacity")] = 100;
+    m_values[QStringLiteral("Fill")] = true;
+    m_values[QStringLiteral("Color")] = QStringLiteral("black");
+    m_values[QStringLiteral("Border")] = true;
+    m_values[QStringLiteral("Line Width")] = 1;
+    m_values[QStringLiteral("Border Color")] = QStringLiteral("white");
 }
 
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>> Shape::getValueNameTypeDefinition()
@@ -180,15 +180,15 @@ void Shape::buildSettingsPanel(QWidget *panel)
 
 void Shape::paintEvent(QPaintEvent *)
 {
-    const QString figure = m_values.value("Shape").toString();
-    const QString align = m_values.value("Align").toString();
+    const QString figure = m_values.value(QStringLiteral("Shape")).toString();
+    const QString align = m_values.value(QStringLiteral("Align")).toString();
     // A negative width draws like 0: the thinnest line, and no border around a filled figure.
-    const int lw = qMax(0, m_values.value("Line Width").toInt());
-    const bool fill = m_values.value("Fill").toBool();
-    bool border = m_values.value("Border").toBool() && lw > 0;
-    const QColor fillColor(m_values.value("Color").toString());
-    const QColor borderColor(m_values.value("Border Color").toString());
-    const qreal opacity = m_values.value("Opacity").toInt() * 0.01;
+    const int lw = qMax(0, m_values.value(QStringLiteral("Line Width")).toInt());
+    const bool fill = m_values.value(QStringLiteral("Fill")).toBool();
+    bool border = m_values.value(QStringLiteral("Border")).toBool() && lw > 0;
+    const QColor fillColor(m_values.value(QStringLiteral("Color")).toString());
+    const QColor borderColor(m_values.value(QStringLiteral("Border Color")).toString());
+    const qreal opacity = m_values.value(QStringLiteral("Opacity")).toInt() * 0.01;
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
