@@ -521,6 +521,16 @@ void ScreenItem::mouseDoubleClickEvent(QMouseEvent *event)
     m_forwardingDoubleClick = false;
 }
 
+bool ScreenItem::event(QEvent *event)
+{
+    // The frame draws nothing itself: its content and border cover it and inherit the
+    // canvas's palette and font, which the style sheet gives the frame alike. Polishing it
+    // would only give every frame a palette, a font and the style's caches of its own.
+    if (event->type() == QEvent::Polish)
+        return true;
+    return QWidget::event(event);
+}
+
 void ScreenItem::keyPressEvent(QKeyEvent *event)
 {
     if (m_renderMode) {
