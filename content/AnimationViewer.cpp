@@ -6,11 +6,32 @@
 #include <QDebug>
 #include <QLabel>
 #include <QMovie>
+#include <QPainter>
+
+namespace {
+// The label covers the content: the frame's marks go above the movie's frame.
+class MovieLabel final : public QLabel
+{
+public:
+    explicit MovieLabel(ContentViewer *content) : QLabel(content), m_content(content) { }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        m_content->paintFrameMarks(&painter, this);
+    }
+
+private:
+    ContentViewer *m_content;
+};
+}
 
 AnimationViewer::AnimationViewer(ContentFrame *frame)
     : PictureContent(frame, QStringLiteral("Animation Viewer"))
 {
-    m_label = new QLabel(this);
+    m_label = new MovieLabel(this);
     m_label->setScaledContents(true);
     m_label->setGeometry(rect());
     m_label->show();

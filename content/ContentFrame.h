@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class QPainter;
+class QRect;
 class QWidget;
 class ContentViewer;
 class ScreenItem;
@@ -26,4 +28,7 @@ public:
     virtual void valueEditedInPlace(const QString &key, const QVariant &previous) = 0;
     // The user is changing a value in place right now (every keystroke).
     virtual void changingInPlace() = 0;
+    // Paints the frame's border and handles over what a widget of the content has just
+    // painted; frameRect is the frame's rectangle in that widget's coordinates.
+    virtual void paintMarks(QPainter *painter, const QRect &frameRect) = 0;
 };

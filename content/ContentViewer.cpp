@@ -25,6 +25,14 @@ QWidget *ContentViewer::frameWidget() const
     return m_frame ? m_frame->frameWidget() : nullptr;
 }
 
+void ContentViewer::paintFrameMarks(QPainter *painter, const QWidget *widget) const
+{
+    if (!m_frame)
+        return;
+    const QWidget *frame = m_frame->frameWidget();
+    m_frame->paintMarks(painter, QRect(-widget->mapTo(frame, QPoint()), frame->size()));
+}
+
 void ContentViewer::editValue(QString key, QVariant value)
 {
     if (m_frame)

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class ContentFrame;
+class QPainter;
 class ScreenItem;
 class VariableEdit;
 
@@ -48,6 +49,9 @@ public:
     ScreenItem *frame() const;
     // The frame as a widget: its geometry is the item's, its parent the canvas.
     QWidget *frameWidget() const;
+    // Paints the frame's border and handles over what widget, the content or one of its
+    // children, has just painted; the widget of the content that paints last calls it.
+    void paintFrameMarks(QPainter *painter, const QWidget *widget) const;
 
 signals:
     void valueChanged(QString key, QVariant value);

@@ -1,8 +1,11 @@
 #include "content/CustomTextEditor.h"
 
+#include "content/ContentViewer.h"
 #include "content/RichTextGuard.h"
 
+#include <QEvent>
 #include <QMimeData>
+#include <QPainter>
 
 QVariant CustomTextEditor::loadResource(int type, const QUrl &name)
 {
@@ -23,4 +26,31 @@ void CustomTextEditor::insertFromMimeData(const QMimeData *source)
     if (source->hasText())
         bounded.setText(source->text());
     QTextEdit::insertFromMimeData(&bounded);
+}
+
+bool CustomTextEditor::event(QEvent *event)
+{
+    const bool done = QTextEdit::event(event);
+    if (event->type() == QEvent::Paint) {
+        // The editor's own paint is its frame around the viewport.
+        QPainter painter(this);
+        painter.setClipRegion(QRegion(rect()).subtracted(viewport()->geometry()));
+        paintFrameMarks(&painter, this);
+    }
+    return done;
+}
+
+void CustomTextEditor::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    paintFrameMarks(&painter, viewport());
+}
+
+void CustomTextEditor::paintFrameMarks(QPainter *painter, const QWidget *widget) const
+{
+    // Only as the content's child: while editing in place the editor lives in the frame,
+    // above the content, which then paints the marks under it.
+    if (auto *content = qobject_cast<const ContentViewer *>(parentWidget()))
+        content->paintFrameMarks(painter, widget);
 }

@@ -2,6 +2,8 @@
 
 #include <QTextEdit>
 
+class QPainter;
+
 // The rich-text editor that draws a text item and becomes its in-place editor on double-click.
 // Its document loads no resources (no file, no URL, no data: URL), and rich text pasted into it
 // is bounded as text read from a layout is.
@@ -15,4 +17,11 @@ public:
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+    // The editor covers the text item: its frame and its viewport paint the item frame's
+    // marks above the text, each over its own pixels.
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void paintFrameMarks(QPainter *painter, const QWidget *widget) const;
 };

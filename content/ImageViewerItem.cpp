@@ -32,11 +32,13 @@ void ImageViewerItem::setValue(QString key, QVariant value)
 
 void ImageViewerItem::paintEvent(QPaintEvent *)
 {
-    if (m_image.isNull())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QSize size(
-        m_values.value(ParameterKeys::w).toInt(), m_values.value(ParameterKeys::h).toInt());
-    painter.drawImage(0, 0, m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    if (!m_image.isNull()) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const QSize size(
+            m_values.value(ParameterKeys::w).toInt(), m_values.value(ParameterKeys::h).toInt());
+        painter.drawImage(
+            0, 0, m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    paintFrameMarks(&painter, this);
 }

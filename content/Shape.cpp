@@ -180,6 +180,13 @@ void Shape::buildSettingsPanel(QWidget *panel)
 
 void Shape::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
+    paintFigure(painter);
+    paintFrameMarks(&painter, this);
+}
+
+void Shape::paintFigure(QPainter &painter)
+{
     const QString figure = m_values.value(QStringLiteral("Shape")).toString();
     const QString align = m_values.value(QStringLiteral("Align")).toString();
     // A negative width draws like 0: the thinnest line, and no border around a filled figure.
@@ -190,7 +197,6 @@ void Shape::paintEvent(QPaintEvent *)
     const QColor borderColor(m_values.value(QStringLiteral("Border Color")).toString());
     const qreal opacity = m_values.value(QStringLiteral("Opacity")).toInt() * 0.01;
 
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPen pen(borderColor, lw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     painter.setPen(pen);

@@ -24,4 +24,8 @@ protected:
     bool recordFollowsValues() const override { return true; }
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The figure alone, under the frame's marks.
+    void paintFigure(QPainter &painter);
 };

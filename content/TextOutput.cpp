@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -586,7 +587,12 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TextOutput::paintEvent(QPaintEvent *)
 {
-    // The editor draws the text.
+    // The editor draws the text, and the frame's marks above it. While editing, the editor
+    // lives in the frame above the content: the marks are then under it, as the content's.
+    if (m_editor->parentWidget() != this) {
+        QPainter painter(this);
+        paintFrameMarks(&painter, this);
+    }
 }
 
 void TextOutput::showEvent(QShowEvent *event)

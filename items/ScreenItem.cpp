@@ -1,7 +1,6 @@
 #include "items/ScreenItem.h"
 
 #include "items/ItemCanvas.h"
-#include "screen/EditModeBorderRenderer.h"
 #include "settings/DesignerLog.h"
 
 #include <QAction>
@@ -11,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 // Width of the bands along the edges that grab an edge or a corner instead of the inside.
@@ -66,8 +66,6 @@ Qt::CursorShape cursorFor(ResizeMode mode)
 
 ScreenItem::ScreenItem(ItemCanvas *canvas) : QWidget(nullptr), m_canvas(canvas)
 {
-    m_border = new EditModeBorderRenderer(this);
-    m_border->move(0, 0);
     if (m_canvas)
         m_canvas->addScreenItem(this);
 
@@ -117,16 +115,27 @@ void ScreenItem::setContent(ContentViewer *content)
             content->show();
         connect(this, &ScreenItem::newGeometry, content, &ContentViewer::newGeometrySlot);
         connect(content, &ContentViewer::valueChanged, this, &ScreenItem::valueChanged);
-        // The border stays above the content. Moving the content under it, unlike raising
-        // the border, does not look at what covers the frame on the canvas.
-        content->stackUnder(m_border);
     }
     updateBorder();
 }
 
 void ScreenItem::updateBorder()
 {
-    m_border->setState(m_selected, m_renderMode || !m_content);
+    // The content paints the marks above itself.
+    if (m_border.setState(m_selected, m_renderMode || !m_content) && m_content)
+        m_content->update();
+}
+
+void ScreenItem::paintMarks(QPainter *painter, const QRect &frameRect)
+{
+    painter->save();
+    // Drawn as on a painter of their own, whatever the content left set.
+    painter->setOpacity(1.0);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->setBrush(Qt::NoBrush);
+    painter->translate(frameRect.topLeft());
+    m_border.paint(*painter, frameRect.size());
+    painter->restore();
 }
 
 void ScreenItem::select()
@@ -161,7 +170,7 @@ void ScreenItem::goOutRenderMode()
 
 void ScreenItem::leaveMarksOut(bool leaveOut)
 {
-    m_border->leaveOut(leaveOut);
+    m_border.leaveOut(leaveOut);
 }
 
 void ScreenItem::fillSettingsPanel(QWidget *panel)
@@ -625,7 +634,6 @@ void ScreenItem::resizeEvent(QResizeEvent *event)
         if (w != event->size().width() || h != event->size().height())
             resize(w, h);
     }
-    m_border->resize(size());
     if (m_content)
         m_content->setGeometry(rect());
     emit newGeometry(geometry());

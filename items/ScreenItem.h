@@ -3,6 +3,7 @@
 #include "content/ContentFrame.h"
 #include "content/ContentViewer.h"
 #include "items/ResizeMode.h"
+#include "screen/EditModeBorderRenderer.h"
 
 #include <QJsonObject>
 #include <QPoint>
@@ -10,7 +11,6 @@
 
 class QAction;
 class QMenu;
-class EditModeBorderRenderer;
 class ItemCanvas;
 
 // Frame that every item on the canvas lives in: selection, moving, resizing, keyboard,
@@ -58,6 +58,7 @@ public:
     void editValue(const QString &key, const QVariant &value) override;
     void valueEditedInPlace(const QString &key, const QVariant &previous) override;
     void changingInPlace() override;
+    void paintMarks(QPainter *painter, const QRect &frameRect) override;
 
 signals:
     void inFocus(bool mode);
@@ -117,7 +118,8 @@ private:
     QPoint m_pressOffset;
     QMenu *m_menu = nullptr;
     ContentViewer *m_content = nullptr;
-    EditModeBorderRenderer *m_border = nullptr;
+    // Painted by the content above itself, so that the frame needs no widget for it.
+    EditModeBorderRenderer m_border;
     QAction *m_bringToFrontAction = nullptr;
     QAction *m_sendToBackAction = nullptr;
     QAction *m_duplicateAction = nullptr;

@@ -1,43 +1,25 @@
 #include "screen/EditModeBorderRenderer.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <cmath>
 
-EditModeBorderRenderer::EditModeBorderRenderer(QWidget *parent) : QWidget(parent)
-{
-    // Clicks on the border and the handles belong to the frame below.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void EditModeBorderRenderer::setState(bool selected, bool hidden)
+bool EditModeBorderRenderer::setState(bool selected, bool hidden)
 {
     if (selected == m_selected && hidden == m_hidden)
-        return;
+        return false;
     m_selected = selected;
     m_hidden = hidden;
-    update();
+    return true;
 }
 
-bool EditModeBorderRenderer::event(QEvent *event)
-{
-    // The border is drawn in fixed colours, with no font and no background: the style
-    // sheet's polish would only give every frame's border a palette, a font and the style's
-    // caches that nothing reads.
-    if (event->type() == QEvent::Polish)
-        return true;
-    return QWidget::event(event);
-}
-
-void EditModeBorderRenderer::paintEvent(QPaintEvent *)
+void EditModeBorderRenderer::paint(QPainter &painter, QSize size) const
 {
     if (m_hidden || m_leftOut)
         return;
 
     const bool selected = m_selected;
-    const int w = width();
-    const int h = height();
-    QPainter painter(this);
+    const int w = size.width();
+    const int h = size.height();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int penWidth = selected ? 2 : 1;
     painter.setPen(QPen(QBrush(Qt::gray), penWidth, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));

@@ -1,8 +1,8 @@
 #include "content/Shape.h"
 #include "items/ScreenItem.h"
-#include "screen/EditModeBorderRenderer.h"
 #include "screen/Screen.h"
 
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -59,12 +59,11 @@ int countGreen(const QImage &image)
 }
 }
 
-// One frame with a content on a shown canvas; the overlay is looked at on its own.
+// One frame with a content on a shown canvas; the marks are looked at on their own.
 struct BorderFixture
 {
     Screen screen;
     ScreenItem *item = nullptr;
-    EditModeBorderRenderer *border = nullptr;
 
     explicit BorderFixture(QSize size = QSize(100, 50), bool withContent = true)
     {
@@ -74,19 +73,19 @@ struct BorderFixture
             new Shape(item);
         item->move(10, 10);
         item->resize(size);
-        border = item->findChild<EditModeBorderRenderer *>();
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
-        QVERIFY(border);
-        QTRY_COMPARE(border->size(), size);
+        QTRY_COMPARE(item->size(), size);
     }
 
-    // What the overlay itself draws, without any background.
+    // What the frame's marks themselves draw, without any background.
     QImage render() const
     {
-        QImage image(border->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage image(item->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        border->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QPainter painter(&image);
+        item->paintMarks(&painter, item->rect());
+        painter.end();
         return image.convertToFormat(QImage::Format_ARGB32);
     }
 };
@@ -164,6 +163,9 @@ void tst_EditModeBorder::selectedFrameHasThickBorderAndHandles()
     QVERIFY(!isGreen(image, midX + 4, 0));
     QVERIFY(!isGreen(image, 0, midY - 1));
     QVERIFY(!isGreen(image, 0, midY + 4));
+
+    // On the canvas the content paints them above its figure.
+    QCOMPARE(countGreen(f.item->grab().toImage()), 8 * 16);
 }
 
 void tst_EditModeBorder::drawsNothing_data()
@@ -195,7 +197,6 @@ void tst_EditModeBorder::clicksReachTheFrame()
 {
     BorderFixture f;
     f.item->select();
-    QVERIFY(f.border->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     // Hit-tested like a real click: on a handle, on the border line and inside.
     int presses = 0;
@@ -213,7 +214,6 @@ void tst_EditModeBorder::clicksReachTheFrame()
     f.item->installEventFilter(&counter);
     const QList<QPoint> points = { { 1, 1 }, { 49, 1 }, { 50, 0 }, { 98, 25 }, { 50, 25 } };
     for (const QPoint &p : points) {
-        QVERIFY(f.item->childAt(p) != f.border);
         QTest::mouseClick(
             f.screen.windowHandle(), Qt::LeftButton, Qt::NoModifier, f.item->mapTo(&f.screen, p));
     }

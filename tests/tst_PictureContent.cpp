@@ -42,11 +42,17 @@ QImage quarters(QSize size)
     return image;
 }
 
-QImage rendered(QWidget *content)
+// The content's own picture, without the marks of its frame that it paints above itself.
+QImage rendered(ContentViewer *content)
 {
     QImage image(content->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    ScreenItem *frame = content->frame();
+    if (frame)
+        frame->leaveMarksOut(true);
     content->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (frame)
+        frame->leaveMarksOut(false);
     return image;
 }
 
@@ -777,6 +783,8 @@ void tst_PictureContent::resizingScalesEveryFrame()
     item->resize(128, 128);
     QTRY_COMPARE(animation->size(), QSize(128, 128));
     QCOMPARE(animation->label()->geometry(), QRect(0, 0, 128, 128));
+    // The frames alone, without the frame's marks.
+    item->leaveMarksOut(true);
 
     QMovie *movie = animation->movie();
     QSet<int> seen;

@@ -329,6 +329,8 @@ void tst_Shape::newShapeFromTheTypePanel()
     QCOMPARE(shape->getValue("H").toInt(), 50);
 
     QImage image = blank(QSize(100, 50));
+    // The figure alone, without the frame's marks that the shape paints above it.
+    item->leaveMarksOut(true);
     shape->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     QCOMPARE(image,
         roundedFigure(QSize(100, 50), QRectF(0.5, 0.5, 99, 49), QRectF(0.5, 0.5, 99, 49), 1));
