@@ -88,6 +88,12 @@ QJsonObject ContentViewer::toJson()
 {
     if (!recordFollowsValues())
         return writeRecord();
+    keepRecord();
+    return m_record;
+}
+
+void ContentViewer::keepRecord()
+{
     // Copying, saving and removing many items write each record again and again; the
     // values rarely change in between, and then mostly the geometry only.
     if (m_record.isEmpty())
@@ -95,7 +101,6 @@ QJsonObject ContentViewer::toJson()
     else if (!m_values.isSharedWith(m_recordValues))
         updateRecord();
     m_recordValues = m_values;
-    return m_record;
 }
 
 namespace {
@@ -167,6 +172,10 @@ bool ContentViewer::fromJson(QJsonObject record)
     }
     m_applyingRecord = false;
     anyValueChanged();
+    // Kept from the start: the first copy or save after an open would otherwise write every
+    // record again, which costs more than the copy itself.
+    if (recordFollowsValues())
+        keepRecord();
     return result;
 }
 

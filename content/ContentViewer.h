@@ -90,6 +90,8 @@ protected:
 private:
     QJsonObject writeRecord();
     void updateRecord();
+    // Brings the kept record up to the values (contents whose record follows their values).
+    void keepRecord();
 
     ContentFrame *m_frame = nullptr;
     bool m_applyingRecord = false;
