@@ -755,8 +755,8 @@ void tst_UpdateMagaer::runStartsOnlyVerifiedInstaller()
     if (runs) {
         QCOMPARE(exitCode, 0); // quit at once
         QCOMPARE(answerer.titles(), QStringList { "Download succeeded!" });
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_marker), 10000);
-        QCOMPARE(readAll(m_marker), QByteArray("ran\n"));
+        // The installer creates the marker before it writes it: wait for the words.
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(m_marker), QByteArray("ran\n"), 10000);
     } else {
         QCOMPARE(exitCode, StillRunning);
         QCOMPARE(answerer.titles(), QStringList { "Update not verified" });
