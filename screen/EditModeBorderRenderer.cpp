@@ -1,7 +1,107 @@
 #include "screen/EditModeBorderRenderer.h"
 
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
+
+namespace {
+QPen borderPen(int penWidth)
+{
+    return QPen(QBrush(Qt::gray), penWidth, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+// One dotted line of a border, from its start: the same run and pen always paint the
+// same pixels around the start.
+struct LineKey
+{
+    QPoint run;
+    int penWidth = 1;
+
+    bool operator==(const LineKey &other) const
+    {
+        return run == other.run && penWidth == other.penWidth;
+    }
+};
+
+uint qHash(const LineKey &key, uint seed = 0)
+{
+    return ::qHash(qMakePair(qMakePair(key.run.x(), key.run.y()), key.penWidth), seed);
+}
+
+// A line drawn alone onto a clear strip, and where the strip's corner lies from the start.
+struct LineImage
+{
+    QImage image;
+    QPoint offset;
+};
+
+// Stroking a dotted antialiased line costs far more than the rest of a frame's painting, and a
+// drag repaints every selected frame at each step. So each line is stroked once onto a strip,
+// and the strip is blended where the line goes: a premultiplied pixel blends onto the canvas
+// exactly as the stroke's own coverage does. Longer lines are stroked each time.
+const int longestKeptLine = 8192;
+QCache<LineKey, LineImage> &keptLines()
+{
+    // Counted in pixels: about 4 MB of strips.
+    static QCache<LineKey, LineImage> lines(1 << 20);
+    return lines;
+}
+
+LineImage *strokedOnStrip(const LineKey &key)
+{
+    // Room for the square caps and the antialiased edge around the line.
+    const int margin = key.penWidth + 2;
+    const QPoint start(margin + qMax(0, -key.run.x()), margin + qMax(0, -key.run.y()));
+    auto *line = new LineImage;
+    line->image = QImage(qAbs(key.run.x()) + 2 * margin + 1, qAbs(key.run.y()) + 2 * margin + 1,
+        QImage::Format_ARGB32_Premultiplied);
+    line->image.fill(Qt::transparent);
+    line->offset = -start;
+    QPainter painter(&line->image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(borderPen(key.penWidth));
+    painter.drawLine(start, start + key.run);
+    return line;
+}
+
+// Whether the painter puts each pixel of the frame onto one whole device pixel, so that a
+// kept strip lands on the pixels the stroke would have covered.
+bool mapsPixelsOneToOne(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    const QTransform transform = painter.deviceTransform();
+    return engine && engine->type() == QPaintEngine::Raster
+        && transform.type() <= QTransform::TxTranslate
+        && transform.dx() == std::floor(transform.dx())
+        && transform.dy() == std::floor(transform.dy());
+}
+
+void drawDottedLine(QPainter &painter, QPoint from, QPoint to, int penWidth, bool keep)
+{
+    const LineKey key { to - from, penWidth };
+    // A line of no length is left to the painter, which decides whether it shows a dot.
+    const int length = qMax(qAbs(key.run.x()), qAbs(key.run.y()));
+    if (keep && length > 0 && length <= longestKeptLine) {
+        QCache<LineKey, LineImage> &lines = keptLines();
+        LineImage *line = lines.object(key);
+        if (!line) {
+            line = strokedOnStrip(key);
+            const int cost = line->image.width() * line->image.height();
+            // The cache may drop an entry at once when it does not fit, so draw a copy.
+            const LineImage drawn = *line;
+            lines.insert(key, line, cost);
+            painter.drawImage(from + drawn.offset, drawn.image);
+            return;
+        }
+        painter.drawImage(from + line->offset, line->image);
+        return;
+    }
+    painter.drawLine(from, to);
+}
+}
 
 bool EditModeBorderRenderer::setState(bool selected, bool hidden)
 {
@@ -22,17 +122,18 @@ void EditModeBorderRenderer::paint(QPainter &painter, QSize size) const
     const int h = size.height();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int penWidth = selected ? 2 : 1;
-    painter.setPen(QPen(QBrush(Qt::gray), penWidth, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setPen(borderPen(penWidth));
 
     // The lines run half a pen width inside the edges, truncated to whole pixels.
     const qreal inset = penWidth / 2.0;
     const int near = int(inset);
     const int farX = int(w - inset);
     const int farY = int(h - inset);
-    painter.drawLine(near, near, farX, near);
-    painter.drawLine(farX, near, farX, farY);
-    painter.drawLine(farX, farY, near, farY);
-    painter.drawLine(near, farY, near, near);
+    const bool keep = mapsPixelsOneToOne(painter);
+    drawDottedLine(painter, QPoint(near, near), QPoint(farX, near), penWidth, keep);
+    drawDottedLine(painter, QPoint(farX, near), QPoint(farX, farY), penWidth, keep);
+    drawDottedLine(painter, QPoint(farX, farY), QPoint(near, farY), penWidth, keep);
+    drawDottedLine(painter, QPoint(near, farY), QPoint(near, near), penWidth, keep);
 
     if (!selected)
         return;

@@ -3,6 +3,7 @@
 #include "screen/Screen.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QtTest>
 
 namespace {
@@ -99,6 +100,8 @@ private slots:
     void selectedFrameHasThickBorderAndHandles();
     void drawsNothing_data();
     void drawsNothing();
+    void keptLinesPaintTheStrokedPixels_data();
+    void keptLinesPaintTheStrokedPixels();
     void clicksReachTheFrame();
 };
 
@@ -190,6 +193,66 @@ void tst_EditModeBorder::drawsNothing()
     if (state == "canvas render mode") {
         f.screen.goOutRenderMode();
         QCOMPARE(countGreen(f.render()), 8 * 16);
+    }
+}
+
+void tst_EditModeBorder::keptLinesPaintTheStrokedPixels_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QPoint>("offset"); // of the frame on the painted picture
+    QTest::addColumn<QRect>("clip"); // none when empty
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("100 x 50 on clear")
+        << QSize(100, 50) << false << QPoint(0, 0) << QRect() << QColor(Qt::transparent);
+    QTest::newRow("selected, odd size, moved")
+        << QSize(101, 37) << true << QPoint(13, 7) << QRect() << QColor(Qt::black);
+    QTest::newRow("half-transparent background")
+        << QSize(64, 64) << false << QPoint(3, 5) << QRect() << QColor(200, 30, 30, 128);
+    QTest::newRow("clipped through the lines")
+        << QSize(120, 80) << true << QPoint(10, 10) << QRect(40, 0, 31, 200) << QColor(Qt::white);
+    QTest::newRow("partly outside the picture")
+        << QSize(100, 50) << true << QPoint(-30, -20) << QRect() << QColor(Qt::darkBlue);
+    QTest::newRow("selected, lines run backwards")
+        << QSize(1, 2) << true << QPoint(4, 4) << QRect() << QColor(Qt::white);
+    QTest::newRow("selected, tiny")
+        << QSize(5, 3) << true << QPoint(4, 4) << QRect() << QColor(Qt::white);
+}
+
+void tst_EditModeBorder::keptLinesPaintTheStrokedPixels()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, selected);
+    QFETCH(QPoint, offset);
+    QFETCH(QRect, clip);
+    QFETCH(QColor, background);
+    BorderFixture f(size);
+    if (selected)
+        f.item->select();
+
+    // A picture records the lines as lines, so playing it strokes them on the image.
+    QPicture recorded;
+    QPainter recorder(&recorded);
+    f.item->paintMarks(&recorder, QRect(QPoint(), size));
+    recorder.end();
+
+    const auto paint = [&](const std::function<void(QPainter &)> &marks) {
+        QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(background);
+        QPainter painter(&image);
+        if (!clip.isEmpty())
+            painter.setClipRect(clip);
+        painter.translate(offset);
+        marks(painter);
+        painter.end();
+        return image;
+    };
+    const QImage stroked = paint([&](QPainter &painter) { painter.drawPicture(0, 0, recorded); });
+    // Twice: the second time the lines come from what the first one kept.
+    for (int round = 0; round < 2; ++round) {
+        const QImage kept = paint(
+            [&](QPainter &painter) { f.item->paintMarks(&painter, QRect(QPoint(), size)); });
+        QCOMPARE(kept, stroked);
     }
 }
 
