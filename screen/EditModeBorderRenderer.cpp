@@ -141,6 +141,8 @@ void EditModeBorderRenderer::paint(QPainter &painter, QSize size) const
     const int midY = int(std::lround((h - 4) / 2.0));
     const QPoint corners[] = { { 0, 0 }, { 0, midY }, { 0, h - 4 }, { w - 4, 0 }, { w - 4, midY },
         { w - 4, h - 4 }, { midX, 0 }, { midX, h - 4 } };
+    // Whole pixels either way; without antialiasing they are plain fills.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (const QPoint &corner : corners)
         painter.fillRect(QRect(corner, corner + QPoint(3, 3)), QColor(0, 255, 0));
 }
