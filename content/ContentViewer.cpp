@@ -89,6 +89,24 @@ QJsonObject ContentViewer::toJson()
     if (!recordFollowsValues())
         return writeRecord();
     keepRecord();
+    QJsonObject record = m_record;
+    record.remove(ParameterKeys::itemName);
+    return record;
+}
+
+QJsonObject ContentViewer::toJsonWithName(const QString &itemName)
+{
+    if (!recordFollowsValues()) {
+        QJsonObject record = writeRecord();
+        record.insert(ParameterKeys::itemName, itemName);
+        return record;
+    }
+    keepRecord();
+    // Compared first: inserting into the kept record would detach it from the copy handed
+    // out last time, which is the very copy this avoids.
+    const QJsonValue kept = m_record.value(ParameterKeys::itemName);
+    if (!kept.isString() || kept.toString() != itemName)
+        m_record.insert(ParameterKeys::itemName, itemName);
     return m_record;
 }
 

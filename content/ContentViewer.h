@@ -40,6 +40,10 @@ public:
     virtual void buildSettingsPanel(QWidget *panel) = 0;
 
     QJsonObject toJson();
+    // The record with the item's name in it, under "ScreenItemName", as the frame writes it.
+    // A kept record keeps the name as well, so that copying or saving many items does not
+    // copy every record again to add it.
+    QJsonObject toJsonWithName(const QString &itemName);
     bool fromJson(QJsonObject record);
 
     // The editors of the open settings panel, in creation order; not owned.

@@ -1,5 +1,6 @@
 #include "items/ScreenItem.h"
 
+#include "content/ParameterKeys.h"
 #include "items/ItemCanvas.h"
 #include "settings/DesignerLog.h"
 
@@ -181,10 +182,9 @@ void ScreenItem::fillSettingsPanel(QWidget *panel)
 
 QJsonObject ScreenItem::toJson() const
 {
-    static const QString nameKey = QStringLiteral("ScreenItemName");
-    QJsonObject record = m_content ? m_content->toJson() : QJsonObject();
-    record.insert(nameKey, m_myName);
-    return record;
+    if (m_content)
+        return m_content->toJsonWithName(m_myName);
+    return QJsonObject { { ParameterKeys::itemName, m_myName } };
 }
 
 void ScreenItem::fromJson(QJsonObject record)
