@@ -192,8 +192,13 @@ bool ContentViewer::fromJson(QJsonObject record)
     anyValueChanged();
     // Kept from the start: the first copy or save after an open would otherwise write every
     // record again, which costs more than the copy itself.
-    if (recordFollowsValues())
+    if (recordFollowsValues()) {
         keepRecord();
+        // With the item's name, which the frame reads from the same record.
+        const QJsonValue itemName = record.value(ParameterKeys::itemName);
+        if (itemName.isString())
+            m_record.insert(ParameterKeys::itemName, itemName);
+    }
     return result;
 }
 

@@ -189,8 +189,8 @@ QJsonObject ScreenItem::toJson() const
 
 void ScreenItem::fromJson(QJsonObject record)
 {
-    m_myName = record.value("ScreenItemName").toString();
-    record.remove("ScreenItemName");
+    // The content keeps the name with its record; it reads only its own values.
+    m_myName = record.value(ParameterKeys::itemName).toString();
     if (m_content)
         m_content->fromJson(record);
 }
