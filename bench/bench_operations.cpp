@@ -44,7 +44,7 @@ namespace {
 using bench::canvasSize;
 using bench::Kind;
 using bench::kindName;
-const int dragSteps = 4;
+const int dragSteps = qEnvironmentVariableIntValue("DRAG_STEPS") ? qEnvironmentVariableIntValue("DRAG_STEPS") : 4;
 const char *const floorFormat = "floor/items";
 
 // --- The floor: bare Qt widgets doing the same visible work. ---------------------------------
@@ -63,8 +63,14 @@ protected:
     bool m_selected = false;
 };
 
+// Set while the floor paints its picture, which shows the items without their borders, as the
+// program's exported picture does.
+bool bordersLeftOut = false;
+
 void paintBorder(QWidget *on)
 {
+    if (bordersLeftOut)
+        return;
     QPainter painter(on);
     painter.setPen(QPen(QColor(0, 170, 255), 1, Qt::DashLine));
     painter.drawRect(on->rect().adjusted(0, 0, -1, -1));
@@ -294,7 +300,9 @@ public:
     {
         QImage picture(m_canvas->size(), QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
+        bordersLeftOut = true;
         m_canvas->render(&picture);
+        bordersLeftOut = false;
         QSaveFile file(path);
         file.open(QIODevice::WriteOnly);
         QImageWriter(&file, "png").write(picture);
