@@ -7,6 +7,15 @@
 #include <QMimeData>
 #include <QPainter>
 
+CustomTextEditor::CustomTextEditor(QWidget *parent) : QTextEdit(parent)
+{
+    // The text sits one pixel inside the item, in a ring that shows only the frame's marks.
+    // It is a margin, not a drawn frame: on the canvas a frame has nothing to draw, and
+    // asking the style for it was a tenth of every repaint of a text.
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(1, 1, 1, 1);
+}
+
 QVariant CustomTextEditor::loadResource(int type, const QUrl &name)
 {
     return RichTextGuard::placeholderResource(type, name);
@@ -30,14 +39,14 @@ void CustomTextEditor::insertFromMimeData(const QMimeData *source)
 
 bool CustomTextEditor::event(QEvent *event)
 {
-    const bool done = QTextEdit::event(event);
     if (event->type() == QEvent::Paint) {
-        // The editor's own paint is its frame around the viewport.
+        // The editor's own pixels are the ring around the viewport.
         QPainter painter(this);
         painter.setClipRegion(QRegion(rect()).subtracted(viewport()->geometry()));
         paintFrameMarks(&painter, this);
+        return true;
     }
-    return done;
+    return QTextEdit::event(event);
 }
 
 void CustomTextEditor::paintEvent(QPaintEvent *event)

@@ -11,14 +11,14 @@ class CustomTextEditor final : public QTextEdit
 {
     Q_OBJECT
 public:
-    explicit CustomTextEditor(QWidget *parent = nullptr) : QTextEdit(parent) { }
+    explicit CustomTextEditor(QWidget *parent = nullptr);
 
     QVariant loadResource(int type, const QUrl &name) override;
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
-    // The editor covers the text item: its frame and its viewport paint the item frame's
-    // marks above the text, each over its own pixels.
+    // The editor covers the text item: its one-pixel ring and its viewport paint the item
+    // frame's marks above the text, each over its own pixels.
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
