@@ -45,7 +45,7 @@ struct LineImage
 const int longestKeptLine = 8192;
 QCache<LineKey, LineImage> &keptLines()
 {
-    // Counted in pixels: about 4 MB of strips.
+    // Counted in pixels: about 4 MB of strips. Only the GUI thread paints frames.
     static QCache<LineKey, LineImage> lines(1 << 20);
     return lines;
 }
@@ -84,22 +84,19 @@ void drawDottedLine(QPainter &painter, QPoint from, QPoint to, int penWidth, boo
     const LineKey key { to - from, penWidth };
     // A line of no length is left to the painter, which decides whether it shows a dot.
     const int length = qMax(qAbs(key.run.x()), qAbs(key.run.y()));
-    if (keep && length > 0 && length <= longestKeptLine) {
-        QCache<LineKey, LineImage> &lines = keptLines();
-        LineImage *line = lines.object(key);
-        if (!line) {
-            line = strokedOnStrip(key);
-            const int cost = line->image.width() * line->image.height();
-            // The cache may drop an entry at once when it does not fit, so draw a copy.
-            const LineImage drawn = *line;
-            lines.insert(key, line, cost);
-            painter.drawImage(from + drawn.offset, drawn.image);
-            return;
-        }
-        painter.drawImage(from + line->offset, line->image);
+    if (!keep || length == 0 || length > longestKeptLine) {
+        painter.drawLine(from, to);
         return;
     }
-    painter.drawLine(from, to);
+    QCache<LineKey, LineImage> &lines = keptLines();
+    if (const LineImage *kept = lines.object(key)) {
+        painter.drawImage(from + kept->offset, kept->image);
+        return;
+    }
+    LineImage *line = strokedOnStrip(key);
+    painter.drawImage(from + line->offset, line->image);
+    // Drawn before it is kept: the cache deletes an entry at once when it does not fit.
+    lines.insert(key, line, line->image.width() * line->image.height());
 }
 }
 
