@@ -10,6 +10,7 @@
 #include "settings/IntEdit.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QPainter>
@@ -176,6 +177,16 @@ void Shape::buildSettingsPanel(QWidget *panel)
     grid->addWidget(borderColor, 5, 1);
     grid->addWidget(lineWidth, 6, 0, 1, 2);
     builder.finish();
+}
+
+bool Shape::event(QEvent *event)
+{
+    // The figure is drawn in the record's colours alone, with no palette, font or background
+    // of the style sheet: polishing every shape would only give it a palette, a font and the
+    // style's caches that nothing reads, and a transparent background painted each time.
+    if (event->type() == QEvent::Polish)
+        return true;
+    return ContentViewer::event(event);
 }
 
 void Shape::paintEvent(QPaintEvent *)

@@ -22,6 +22,7 @@ public:
 
 protected:
     bool recordFollowsValues() const override { return true; }
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
