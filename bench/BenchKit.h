@@ -95,19 +95,16 @@ inline void defaultToOffscreen()
 
 // Notices when a top-level window has been repainted: the window's update request is
 // delivered after every other posted event (it has low priority) and paints every dirty
-// widget of the window before it returns.
+// widget of the window before it returns. A native widget inside the window (the zoomed
+// view's viewport) gets update requests of its own, so those count too.
 class PaintProbe : public QObject
 {
 public:
     explicit PaintProbe(QWidget *window) : m_window(window->window())
     {
-        m_window->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
-    ~PaintProbe() override
-    {
-        if (m_window)
-            m_window->removeEventFilter(this);
-    }
+    ~PaintProbe() override { QCoreApplication::instance()->removeEventFilter(this); }
 
     void arm() { m_painted = false; }
 
@@ -124,7 +121,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::UpdateRequest)
+        if (event->type() == QEvent::UpdateRequest && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window)
             m_painted = true;
         return false;
     }

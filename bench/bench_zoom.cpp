@@ -66,11 +66,18 @@ double repaintMs(ScreenContainer *container, bench::PaintProbe &probe, bool chan
 }
 
 // Where a mouse event over the middle of an item goes: to the item at 100 %, to the zoomed
-// view's viewport otherwise, with the point in the receiver's coordinates.
+// view's viewport otherwise. The point is kept in the container's viewport, which does not
+// move, and mapped into the receiver for each event: a dragged item moves under the pointer.
 struct Aim
 {
     QWidget *receiver = nullptr;
-    QPoint local;
+    QWidget *viewport = nullptr;
+    QPoint atViewport;
+
+    QPoint local(QPoint offset = QPoint()) const
+    {
+        return receiver->mapFrom(viewport, atViewport + offset);
+    }
 };
 
 Aim aimAt(ScreenContainer *container, ScreenItem *item)
@@ -79,19 +86,19 @@ Aim aimAt(ScreenContainer *container, ScreenItem *item)
     const QPoint canvasPoint = item->geometry().center();
     const QPoint inInner = container->canvasView()->pos()
         + QPoint(int(canvasPoint.x() * zoom), int(canvasPoint.y() * zoom));
-    const QPoint atViewport = inInner
+    Aim aim;
+    aim.viewport = container->viewport();
+    aim.atViewport = inInner
         - QPoint(
             container->horizontalScrollBar()->value(), container->verticalScrollBar()->value());
     QWidget *target = paintedWidget(container);
-    Aim aim;
     aim.receiver = target == item->getScreen() ? static_cast<QWidget *>(item) : target;
-    aim.local = aim.receiver->mapFrom(container->viewport(), atViewport);
     return aim;
 }
 
 void sendMove(const Aim &aim, QPoint offset, Qt::MouseButtons buttons)
 {
-    const QPoint at = aim.local + offset;
+    const QPoint at = aim.local(offset);
     QMouseEvent move(QEvent::MouseMove, at, aim.receiver->mapToGlobal(at), Qt::NoButton, buttons,
         Qt::NoModifier);
     QApplication::sendEvent(aim.receiver, &move);
@@ -105,7 +112,7 @@ void dragSteps(ScreenContainer *container, ScreenItem *grabbed, bench::PaintProb
     const Aim aim = aimAt(container, grabbed);
     grabbed->setFocus();
     sendMove(aim, QPoint(), Qt::NoButton);
-    QTest::mousePress(aim.receiver, Qt::LeftButton, Qt::NoModifier, aim.local);
+    QTest::mousePress(aim.receiver, Qt::LeftButton, Qt::NoModifier, aim.local());
     for (const QPoint offset : { QPoint(2, 0), QPoint(0, 0) }) {
         bench::settle();
         QElapsedTimer timer;
@@ -115,7 +122,7 @@ void dragSteps(ScreenContainer *container, ScreenItem *grabbed, bench::PaintProb
         probe.waitPainted();
         samples.add(bench::elapsedMs(timer));
     }
-    QTest::mouseRelease(aim.receiver, Qt::LeftButton, Qt::NoModifier, aim.local);
+    QTest::mouseRelease(aim.receiver, Qt::LeftButton, Qt::NoModifier, aim.local());
 }
 
 }
