@@ -145,19 +145,25 @@ protected:
     }
 };
 
-// Shows a bare window as the benchmarks show the program's: 1280 x 800, with the canvas
-// scrolled in the middle. As in the program, the canvas lies in a widget whose style sheet
-// makes everything on it transparent: the items show what lies under them, which is the
-// picture an LED screen shows, and Qt cannot skip painting what an item covers.
-inline void showWithCanvas(QMainWindow &window, QWidget *canvas)
+// Puts a bare canvas into a widget whose style sheet makes everything on it transparent, as
+// the program's container does: the items show what lies under them, which is the picture an
+// LED screen shows, and Qt cannot skip painting what an item covers.
+inline QWidget *transparentHolder(QWidget *canvas)
 {
-    window.resize(1280, 800);
-    auto *scroll = new QScrollArea(&window);
     auto *inner = new QWidget;
     inner->setStyleSheet(QStringLiteral("background:transparent;"));
     canvas->setParent(inner);
     inner->setFixedSize(canvas->size());
-    scroll->setWidget(inner);
+    return inner;
+}
+
+// Shows a bare window as the benchmarks show the program's: 1280 x 800, with the canvas
+// scrolled in the middle.
+inline void showWithCanvas(QMainWindow &window, QWidget *canvas)
+{
+    window.resize(1280, 800);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setWidget(transparentHolder(canvas));
     window.setCentralWidget(scroll);
     window.show();
 }

@@ -44,7 +44,8 @@ namespace {
 using bench::canvasSize;
 using bench::Kind;
 using bench::kindName;
-const int dragSteps = qEnvironmentVariableIntValue("DRAG_STEPS") ? qEnvironmentVariableIntValue("DRAG_STEPS") : 4;
+// DRAG_STEPS=N times N steps (at least 4) instead, for profiling one step.
+const int dragSteps = qMax(4, qEnvironmentVariableIntValue("DRAG_STEPS"));
 const char *const floorFormat = "floor/items";
 
 // --- The floor: bare Qt widgets doing the same visible work. ---------------------------------

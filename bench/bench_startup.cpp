@@ -64,13 +64,8 @@ int runChild(int argc, char **argv, const QString &which, const QString &layout)
     application.setStyleSheet(bench::styleSheet());
     QMainWindow window;
     auto *scroll = new QScrollArea(&window);
-    // As on the program's canvas, the texts are transparent.
-    auto *inner = new QWidget;
-    inner->setStyleSheet(QStringLiteral("background:transparent;"));
     auto *canvas = new bench::BlackCanvas(QSize(1920, 1080));
-    canvas->setParent(inner);
-    inner->setFixedSize(canvas->size());
-    scroll->setWidget(inner);
+    scroll->setWidget(bench::transparentHolder(canvas));
     window.setCentralWidget(scroll);
     if (!layout.isEmpty()) {
         QFile file(layout);

@@ -102,12 +102,17 @@ QJsonObject ContentViewer::toJsonWithName(const QString &itemName)
         return record;
     }
     keepRecord();
+    keepItemName(itemName);
+    return m_record;
+}
+
+void ContentViewer::keepItemName(const QString &itemName)
+{
     // Compared first: inserting into the kept record would detach it from the copy handed
     // out last time, which is the very copy this avoids.
     const QJsonValue kept = m_record.value(ParameterKeys::itemName);
     if (!kept.isString() || kept.toString() != itemName)
         m_record.insert(ParameterKeys::itemName, itemName);
-    return m_record;
 }
 
 void ContentViewer::keepRecord()
@@ -197,7 +202,7 @@ bool ContentViewer::fromJson(QJsonObject record)
         // With the item's name, which the frame reads from the same record.
         const QJsonValue itemName = record.value(ParameterKeys::itemName);
         if (itemName.isString())
-            m_record.insert(ParameterKeys::itemName, itemName);
+            keepItemName(itemName.toString());
     }
     return result;
 }

@@ -96,6 +96,8 @@ private:
     void updateRecord();
     // Brings the kept record up to the values (contents whose record follows their values).
     void keepRecord();
+    // Puts the item's name into the kept record, unless it holds that name already.
+    void keepItemName(const QString &itemName);
 
     ContentFrame *m_frame = nullptr;
     bool m_applyingRecord = false;

@@ -248,7 +248,7 @@ void tst_EditModeBorder::keptLinesPaintTheStrokedPixels()
         return image;
     };
     const QImage stroked = paint([&](QPainter &painter) { painter.drawPicture(0, 0, recorded); });
-    // Twice: the second time the lines come from what the first one kept.
+    // Twice: painting again from the kept lines gives the same pixels.
     for (int round = 0; round < 2; ++round) {
         const QImage kept = paint(
             [&](QPainter &painter) { f.item->paintMarks(&painter, QRect(QPoint(), size)); });
