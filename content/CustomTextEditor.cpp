@@ -14,6 +14,11 @@ CustomTextEditor::CustomTextEditor(QWidget *parent) : QTextEdit(parent)
     // asking the style for it was a tenth of every repaint of a text.
     setFrameShape(QFrame::NoFrame);
     setViewportMargins(1, 1, 1, 1);
+    // The canvas shows through a text: the style sheet of the canvas's holder makes the
+    // background of everything on it transparent. Filling it with nothing still cost a
+    // painter and a style sheet lookup for the editor and for its viewport on every repaint.
+    setAttribute(Qt::WA_NoSystemBackground);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
 }
 
 QVariant CustomTextEditor::loadResource(int type, const QUrl &name)
