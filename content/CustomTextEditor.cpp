@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
 
 CustomTextEditor::CustomTextEditor(QWidget *parent) : QTextEdit(parent)
 {
@@ -56,6 +58,11 @@ bool CustomTextEditor::event(QEvent *event)
 
 void CustomTextEditor::paintEvent(QPaintEvent *event)
 {
+    // A text is painted far more often than it changes (every step of a drag repaints it).
+    // Its blocks keep their shaped glyphs between repaints instead of shaping them again
+    // each time; laying a block out again still shapes it anew.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
     paintFrameMarks(&painter, viewport());
