@@ -579,11 +579,20 @@ void Screen::detachItem(ScreenItem *item)
     // The canvas's only connection to the item: disconnecting by receiver would walk the
     // connections to every item.
     disconnect(m_deactivations.take(item));
-    // Hidden at once and deleted when control returns to the event loop: the item may be the
-    // one whose key press or context menu asked for this. Not reparented: taking a widget
-    // out of the window walks the window's whole focus chain, so removing N items cost N
-    // times all widgets.
-    item->hide();
+    // Deleted when control returns to the event loop: the item may be the one whose key
+    // press or context menu asked for this. Until then it neither paints nor takes the mouse.
+    // Not hidden: Qt builds an accessibility interface for every widget it hides, to delete
+    // it again with the widget, which was a third of removing many items. Only the item that
+    // holds the keyboard focus is hidden, which passes the focus on to the next widget. Not
+    // reparented either: taking a widget out of the window walks the window's whole focus
+    // chain, so removing N items cost N times all widgets.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == item || item->isAncestorOf(focus))) {
+        item->hide();
+    } else {
+        item->setUpdatesEnabled(false);
+        item->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     item->deleteLater();
 }
 

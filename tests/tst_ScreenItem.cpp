@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ResizeMode)
@@ -33,10 +34,30 @@ public:
     bool acceptsDoubleClick = true;
 
 protected:
+    // Shows the frame's border and handles, as every real content does.
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintFrameMarks(&painter, this);
+    }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
         ++doubleClicks;
         event->setAccepted(acceptsDoubleClick);
+    }
+};
+
+// Counts the mouse presses that reach the widget it watches.
+class PressCounter final : public QObject
+{
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        presses += event->type() == QEvent::MouseButtonPress;
+        return false;
     }
 };
 
@@ -391,15 +412,33 @@ void tst_ScreenItem::keyboardMovesAndResizesWithoutLimits()
 
 void tst_ScreenItem::deleteKeyDeletesSelectionAndEmptiesIt()
 {
+    const QImage emptyCanvas = m_screen->grab().toImage();
     ScreenItem *a = frame(QRect(10, 10, 50, 50));
     ScreenItem *b = frame(QRect(100, 10, 50, 50));
     ScreenItem *kept = frame(QRect(200, 10, 50, 50));
     QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
     QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier, QPoint(25, 25));
     QPointer<ScreenItem> aAlive(a), bAlive(b);
+    a->setFocus();
+    QTRY_VERIFY(a->hasFocus());
 
     QTest::keyClick(a, Qt::Key_Delete);
     QVERIFY(m_screen->selectedItems().isEmpty());
+
+    // Until the event loop deletes them, the removed frames are gone for the user: they
+    // show nothing, a click where one was reaches the canvas under it, and the focus has
+    // left the frame that held it.
+    QVERIFY(aAlive && bAlive);
+    QVERIFY(!a->hasFocus());
+    const QImage shown = m_screen->grab().toImage();
+    QCOMPARE(shown.copy(b->geometry()), emptyCanvas.copy(b->geometry()));
+    QCOMPARE(shown.copy(a->geometry()), emptyCanvas.copy(a->geometry()));
+    PressCounter pressesOnB;
+    b->installEventFilter(&pressesOnB);
+    QTest::mouseClick(m_screen->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(125, 35));
+    QCOMPARE(pressesOnB.presses, 0);
+    QVERIFY(m_screen->selectedItems().isEmpty());
+
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(aAlive.isNull());
     QVERIFY(bAlive.isNull());
