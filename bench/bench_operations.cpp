@@ -13,6 +13,7 @@
 // BENCH_TRACE=1 prints every timed step, with the part spent in the call before the event loop.
 
 #include "BenchKit.h"
+#include "FloorItems.h"
 #include "ProgramDriver.h"
 
 #include "app/MainWindow.h"
@@ -41,7 +42,11 @@
 #include <QTextEdit>
 
 namespace {
+using bench::bordersLeftOut;
 using bench::canvasSize;
+using bench::FloorItem;
+using bench::FloorShape;
+using bench::FloorText;
 using bench::Kind;
 using bench::kindName;
 // DRAG_STEPS=N times N steps (at least 4) instead, for profiling one step.
@@ -49,137 +54,6 @@ const int dragSteps = qMax(4, qEnvironmentVariableIntValue("DRAG_STEPS"));
 const char *const floorFormat = "floor/items";
 
 // --- The floor: bare Qt widgets doing the same visible work. ---------------------------------
-
-// What a bare item keeps: its record, to write it back, and whether it shows a border.
-class FloorItem
-{
-public:
-    virtual ~FloorItem() = default;
-    virtual QWidget *widget() = 0;
-    virtual QJsonObject record() = 0;
-    virtual void setSelected(bool selected) = 0;
-    bool isSelected() const { return m_selected; }
-
-protected:
-    bool m_selected = false;
-};
-
-// Set while the floor paints its picture, which shows the items without their borders, as the
-// program's exported picture does.
-bool bordersLeftOut = false;
-
-void paintBorder(QWidget *on)
-{
-    if (bordersLeftOut)
-        return;
-    QPainter painter(on);
-    painter.setPen(QPen(QColor(0, 170, 255), 1, Qt::DashLine));
-    painter.drawRect(on->rect().adjusted(0, 0, -1, -1));
-}
-
-void writeGeometry(QJsonObject &record, const QRect &geometry)
-{
-    record["X"] = geometry.x();
-    record["Y"] = geometry.y();
-    record["W"] = geometry.width();
-    record["H"] = geometry.height();
-}
-
-class FloorText final : public QTextEdit, public FloorItem
-{
-public:
-    FloorText(QWidget *canvas, const QJsonObject &record) : QTextEdit(canvas), m_record(record)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setReadOnly(true);
-        setGeometry(bench::geometryOf(record));
-        bench::fillDocument(document(), record);
-        QTextCursor cursor(document());
-        cursor.select(QTextCursor::Document);
-        QTextBlockFormat block;
-        block.setAlignment(Qt::AlignHCenter);
-        cursor.mergeBlockFormat(block);
-    }
-    QWidget *widget() override { return this; }
-    QJsonObject record() override
-    {
-        writeGeometry(m_record, geometry());
-        m_record["Text"] = toHtml();
-        return m_record;
-    }
-    void setSelected(bool selected) override
-    {
-        if (m_selected == selected)
-            return;
-        m_selected = selected;
-        viewport()->update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QTextEdit::paintEvent(event);
-        if (m_selected)
-            paintBorder(viewport());
-    }
-
-private:
-    QJsonObject m_record;
-};
-
-class FloorShape final : public QWidget, public FloorItem
-{
-public:
-    FloorShape(QWidget *canvas, const QJsonObject &record) : QWidget(canvas), m_record(record)
-    {
-        setGeometry(bench::geometryOf(record));
-        m_fill = QColor(record["Color"].toString());
-        m_fill.setAlpha(record["Opacity"].toInt() * 255 / 100);
-        m_filled = record["Fill"].toBool();
-        m_pen = QPen(QColor(record["Border Color"].toString()), record["Line Width"].toInt());
-        m_round = record["Shape"].toString().startsWith("Round");
-    }
-    QWidget *widget() override { return this; }
-    QJsonObject record() override
-    {
-        writeGeometry(m_record, geometry());
-        return m_record;
-    }
-    void setSelected(bool selected) override
-    {
-        if (m_selected == selected)
-            return;
-        m_selected = selected;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(m_pen);
-            painter.setBrush(m_filled ? QBrush(m_fill) : QBrush());
-            const QRectF inside = QRectF(rect()).adjusted(2, 2, -2, -2);
-            if (m_round)
-                painter.drawRoundedRect(inside, 8, 8);
-            else
-                painter.drawRect(inside);
-        }
-        if (m_selected)
-            paintBorder(this);
-    }
-
-private:
-    QJsonObject m_record;
-    QColor m_fill;
-    QPen m_pen;
-    bool m_filled = false;
-    bool m_round = false;
-};
 
 // A bare main window with a scrolled canvas, holding bare items in stacking order.
 class FloorWindow
