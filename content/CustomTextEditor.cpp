@@ -19,8 +19,11 @@ CustomTextEditor::CustomTextEditor(QWidget *parent) : QTextEdit(parent)
     // The canvas shows through a text: the style sheet of the canvas's holder makes the
     // background of everything on it transparent. Filling it with nothing still cost a
     // painter and a style sheet lookup for the editor and for its viewport on every repaint.
+    // The viewport does not fill itself either, even without that style sheet: a widget
+    // that fills itself is opaque to Qt, which then paints nothing under it.
     setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    viewport()->setAutoFillBackground(false);
 }
 
 QVariant CustomTextEditor::loadResource(int type, const QUrl &name)

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the tests share: file helpers, a shown and active window, message capture, a file
-// size limit, and the helper that answers modal dialogs.
+// What the tests share: file helpers, a shown and active window and what it shows, message
+// capture, a file size limit, and the helper that answers modal dialogs.
 
 #include "app/MainWindow.h"
 #include "screen/Screen.h"
@@ -13,11 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -72,6 +74,22 @@ inline bool showFixed(QWidget &widget, QSize size)
     widget.setFixedSize(size);
     widget.show();
     return QTest::qWaitForWindowExposed(&widget);
+}
+
+// What the window shows of the widget: its backing store as last painted, which a fresh
+// rendering would not tell.
+inline QImage shownPixels(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    return shown.copy(QRect(widget->mapTo(window, QPoint()), widget->size()))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The widget rendered afresh, to compare with what the window shows.
+inline QImage renderedPixels(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The main window shown and active, as the program opens it.

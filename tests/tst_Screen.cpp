@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include "content/CustomTextEditor.h"
 #include "content/Shape.h"
+#include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
@@ -61,6 +63,7 @@ private slots:
     void refusesDuplicateRegistration();
     void destroyedItemLeavesBothLists();
     void setActiveItemAnnouncesOnlyOwnItems();
+    void windowShowsNewAndSelectedItems();
 };
 
 void tst_Screen::paintsBackgroundAndGrid_data()
@@ -250,6 +253,40 @@ void tst_Screen::setActiveItemAnnouncesOnlyOwnItems()
     screen.setActiveItem(nullptr);
     QCOMPARE(settings.size(), 2);
     QCOMPARE(settings.at(1).at(0).value<ScreenItem *>(), nullptr);
+}
+
+void tst_Screen::windowShowsNewAndSelectedItems()
+{
+    // Items added to a shown canvas, as an open, a paste or an undo adds them, and then
+    // selected: the window repaints every pixel of each, text, figure and handles.
+    Screen scratch;
+    scratch.newItem("Text");
+    QJsonObject text = scratch.allItems().first()->toJson();
+    text["X"] = 20;
+    text["Y"] = 20;
+    text["Size"] = 18;
+    const QJsonObject shape { { "Type", "Shape" }, { "Shape", "Rectangle" }, { "Align", "Center" },
+        { "X", 200 }, { "Y", 40 }, { "W", 120 }, { "H", 90 }, { "Opacity", 100 }, { "Fill", true },
+        { "Color", "#ff0000" }, { "Border", true }, { "Line Width", 3 },
+        { "Border Color", "#ffffff" } };
+    Screen screen;
+    screen.setFixedSize(400, 200);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.createItemFromJson(text);
+    screen.createItemFromJson(shape);
+    QTRY_COMPARE(shownPixels(&screen), renderedPixels(&screen));
+    screen.selectAllShortcutActivated();
+    QTRY_COMPARE(shownPixels(&screen), renderedPixels(&screen));
+
+    // The text typed in place, and the editor back in its item as the display.
+    auto *words = qobject_cast<TextOutput *>(screen.allItems().first()->content());
+    QVERIFY(words);
+    QTest::mouseDClick(words, Qt::LeftButton, Qt::NoModifier, words->rect().center());
+    QTest::keyClicks(words->editor(), "Zq");
+    QTRY_COMPARE(shownPixels(&screen), renderedPixels(&screen));
+    screen.commitEditing();
+    QTRY_COMPARE(shownPixels(&screen), renderedPixels(&screen));
 }
 
 QTEST_MAIN(tst_Screen)
