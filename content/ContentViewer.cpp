@@ -4,6 +4,7 @@
 #include "content/GeometryBounds.h"
 #include "content/ParameterKeys.h"
 
+#include <QEvent>
 #include <QJsonValue>
 #include <QMouseEvent>
 
@@ -31,6 +32,26 @@ void ContentViewer::paintFrameMarks(QPainter *painter, const QWidget *widget) co
         return;
     const QWidget *frame = m_frame->frameWidget();
     m_frame->paintMarks(painter, QRect(-widget->mapTo(frame, QPoint()), frame->size()));
+}
+
+bool ContentViewer::handRepaintToFrame(const QWidget *widget, QEvent *event) const
+{
+    // Qt asks every widget it shows to repaint itself later, as a widget of its own, and
+    // each such widget costs the next repaint a walk over all items stacked above it. The
+    // item's widgets are shown together with the frame, so the frame repaints for them all.
+    QWidget *frame = frameWidget();
+    if (event->type() != QEvent::UpdateLater || !frame || !frame->isAncestorOf(widget))
+        return false;
+    // The event's region is not public: the widget's whole rectangle covers it.
+    frame->update(QRect(widget->mapTo(frame, QPoint()), widget->size()));
+    return true;
+}
+
+bool ContentViewer::event(QEvent *event)
+{
+    if (handRepaintToFrame(this, event))
+        return true;
+    return QWidget::event(event);
 }
 
 void ContentViewer::editValue(QString key, QVariant value)

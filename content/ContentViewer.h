@@ -56,6 +56,9 @@ public:
     // Paints the frame's border and handles over what widget, the content or one of its
     // children, has just painted; the widget of the content that paints last calls it.
     void paintFrameMarks(QPainter *painter, const QWidget *widget) const;
+    // Hands a repaint that Qt scheduled for the widget, the content or one of its children,
+    // on to the frame, whose repaint paints the same pixels; answers whether it did.
+    bool handRepaintToFrame(const QWidget *widget, QEvent *event) const;
 
 signals:
     void valueChanged(QString key, QVariant value);
@@ -67,6 +70,7 @@ public slots:
     void editValue(QString key, QVariant value);
 
 protected:
+    bool event(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
     // Moves and resizes the frame from "X", "Y", "W", "H", in the map's key order.

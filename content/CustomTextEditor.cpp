@@ -49,6 +49,8 @@ void CustomTextEditor::insertFromMimeData(const QMimeData *source)
 
 bool CustomTextEditor::event(QEvent *event)
 {
+    if (handRepaintToFrame(this, event))
+        return true;
     if (event->type() == QEvent::Paint) {
         // The editor's own pixels are the ring around the viewport.
         QPainter painter(this);
@@ -57,6 +59,13 @@ bool CustomTextEditor::event(QEvent *event)
         return true;
     }
     return QTextEdit::event(event);
+}
+
+bool CustomTextEditor::viewportEvent(QEvent *event)
+{
+    if (handRepaintToFrame(viewport(), event))
+        return true;
+    return QTextEdit::viewportEvent(event);
 }
 
 void CustomTextEditor::paintEvent(QPaintEvent *event)
@@ -77,4 +86,10 @@ void CustomTextEditor::paintFrameMarks(QPainter *painter, const QWidget *widget)
     // above the content, which then paints the marks under it.
     if (auto *content = qobject_cast<const ContentViewer *>(parentWidget()))
         content->paintFrameMarks(painter, widget);
+}
+
+bool CustomTextEditor::handRepaintToFrame(const QWidget *widget, QEvent *event) const
+{
+    auto *content = qobject_cast<const ContentViewer *>(parentWidget());
+    return content && content->handRepaintToFrame(widget, event);
 }

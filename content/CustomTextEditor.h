@@ -20,8 +20,11 @@ protected:
     // The editor covers the text item: its one-pixel ring and its viewport paint the item
     // frame's marks above the text, each over its own pixels.
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void paintFrameMarks(QPainter *painter, const QWidget *widget) const;
+    // While the editor displays the text, the item's frame repaints for it and its viewport.
+    bool handRepaintToFrame(const QWidget *widget, QEvent *event) const;
 };

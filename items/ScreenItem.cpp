@@ -122,9 +122,11 @@ void ScreenItem::setContent(ContentViewer *content)
 
 void ScreenItem::updateBorder()
 {
-    // The content paints the marks above itself.
+    // The content paints the marks above itself. The frame, which the content fills, asks
+    // for the repaint: a frame just shown has asked already, and each widget that asks costs
+    // the repaint a walk over all items stacked above it.
     if (m_border.setState(m_selected, m_renderMode || !m_content) && m_content)
-        m_content->update();
+        update();
 }
 
 void ScreenItem::paintMarks(QPainter *painter, const QRect &frameRect)

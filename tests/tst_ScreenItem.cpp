@@ -111,6 +111,7 @@ private slots:
     void ctrlClickLeavingOneActivatesIt();
     void keyboardMovesAndResizesWithoutLimits();
     void deleteKeyDeletesSelectionAndEmptiesIt();
+    void contentShownAgainIsRepainted();
     void doubleClickReachesContent_data();
     void doubleClickReachesContent();
     void renderModeIgnoresMouseAndKeys();
@@ -443,6 +444,20 @@ void tst_ScreenItem::deleteKeyDeletesSelectionAndEmptiesIt()
     QVERIFY(aAlive.isNull());
     QVERIFY(bAlive.isNull());
     QCOMPARE(m_screen->allItems(), QList<ScreenItem *> { kept });
+}
+
+void tst_ScreenItem::contentShownAgainIsRepainted()
+{
+    // The frame repaints for its content: a content hidden and shown again, with nothing else
+    // changed, is on the screen again with its marks.
+    ScreenItem *item = frame(QRect(10, 10, 80, 40));
+    QTRY_COMPARE(shownPixels(m_screen), renderedPixels(m_screen));
+    item->content()->hide();
+    QTRY_COMPARE(shownPixels(m_screen), renderedPixels(m_screen));
+    const QImage withoutContent = shownPixels(m_screen);
+    item->content()->show();
+    QTRY_COMPARE(shownPixels(m_screen), renderedPixels(m_screen));
+    QVERIFY(shownPixels(m_screen) != withoutContent);
 }
 
 void tst_ScreenItem::doubleClickReachesContent_data()
