@@ -103,7 +103,7 @@ public:
         m_fill.setAlpha(record["Opacity"].toInt() * 255 / 100);
         m_filled = record["Fill"].toBool();
         m_pen = QPen(QColor(record["Border Color"].toString()), record["Line Width"].toInt());
-        m_round = record["Shape"].toString().startsWith("Round");
+        m_figure = record["Shape"].toString();
     }
     QWidget *widget() override { return this; }
     QJsonObject record() override
@@ -120,6 +120,7 @@ public:
     }
 
 protected:
+    // The record's figure: a line across the middle, or a rectangle or square, rounded or not.
     void paintEvent(QPaintEvent *) override
     {
         {
@@ -127,11 +128,21 @@ protected:
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(m_pen);
             painter.setBrush(m_filled ? QBrush(m_fill) : QBrush());
-            const QRectF inside = QRectF(rect()).adjusted(2, 2, -2, -2);
-            if (m_round)
-                painter.drawRoundedRect(inside, 8, 8);
-            else
-                painter.drawRect(inside);
+            if (m_figure == QLatin1String("Horizontal Line")) {
+                painter.drawLine(0, height() / 2, width(), height() / 2);
+            } else if (m_figure == QLatin1String("Vertical Line")) {
+                painter.drawLine(width() / 2, 0, width() / 2, height());
+            } else {
+                QRectF inside = QRectF(rect()).adjusted(2, 2, -2, -2);
+                if (m_figure.endsWith(QLatin1String("Square"))) {
+                    const qreal side = qMin(inside.width(), inside.height());
+                    inside = QRectF(inside.center() - QPointF(side, side) / 2, QSizeF(side, side));
+                }
+                if (m_figure.startsWith(QLatin1String("Round")))
+                    painter.drawRoundedRect(inside, 8, 8);
+                else
+                    painter.drawRect(inside);
+            }
         }
         if (m_selected)
             paintBorder(this);
@@ -142,7 +153,7 @@ private:
     QColor m_fill;
     QPen m_pen;
     bool m_filled = false;
-    bool m_round = false;
+    QString m_figure;
 };
 
 } // namespace bench
