@@ -159,9 +159,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        canvas->goToRenderMode();
-        canvas->render(&target);
-        canvas->goOutRenderMode();
+        canvas->paintPicture(&target);
         table.program(render, 200).add(bench::elapsedMs(timer));
         timer.start();
         bare.canvas->render(&target);
