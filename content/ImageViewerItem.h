@@ -23,5 +23,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The picture at the item's size: kept from one painting to the next while that size
+    // and the picture stay, unless it is larger than a few screens.
+    QImage shownImage(QSize size);
+
     QImage m_image;
+    QImage m_shown;
 };

@@ -580,6 +580,7 @@ void tst_PictureContent::resizingStretchesThePicture()
     ImageViewerItem *image = newImageItem(screen, m_small);
     QVERIFY(image);
     ScreenItem *item = screen.allItems().last();
+    QCOMPARE(rendered(image).pixelColor(49, 19), QColor(Qt::yellow));
     item->resize(100, 80);
     QCOMPARE(image->getValue("W").toInt(), 100);
     QCOMPARE(image->getValue("H").toInt(), 80);
@@ -594,6 +595,16 @@ void tst_PictureContent::resizingStretchesThePicture()
     QCOMPARE(picture.pixelColor(99, 79), QColor(Qt::yellow));
     // The decoded picture itself keeps its natural size.
     QCOMPARE(image->image().size(), QSize(50, 20));
+
+    // Another picture of the same size, stretched as far: it is the one painted.
+    QImage plain(50, 20, QImage::Format_RGB32);
+    plain.fill(Qt::magenta);
+    const QString plainPath = m_dir.filePath("plain.png");
+    QVERIFY(plain.save(plainPath));
+    image->setValue("Path", plainPath);
+    item->resize(100, 80);
+    QTRY_COMPARE(image->size(), QSize(100, 80));
+    QCOMPARE(rendered(image).pixelColor(10, 10), QColor(Qt::magenta));
 }
 
 void tst_PictureContent::choosingAgainResetsTheNaturalSize()
