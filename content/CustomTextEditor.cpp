@@ -80,16 +80,21 @@ void CustomTextEditor::paintEvent(QPaintEvent *event)
     paintFrameMarks(&painter, viewport());
 }
 
+const ContentViewer *CustomTextEditor::displayedContent() const
+{
+    // While editing in place the editor lives in the frame, above the content.
+    return qobject_cast<const ContentViewer *>(parentWidget());
+}
+
 void CustomTextEditor::paintFrameMarks(QPainter *painter, const QWidget *widget) const
 {
-    // Only as the content's child: while editing in place the editor lives in the frame,
-    // above the content, which then paints the marks under it.
-    if (auto *content = qobject_cast<const ContentViewer *>(parentWidget()))
+    // Only while displaying: when editing in place, the content paints the marks under it.
+    if (const ContentViewer *content = displayedContent())
         content->paintFrameMarks(painter, widget);
 }
 
 bool CustomTextEditor::handRepaintToFrame(const QWidget *widget, QEvent *event) const
 {
-    auto *content = qobject_cast<const ContentViewer *>(parentWidget());
+    const ContentViewer *content = displayedContent();
     return content && content->handRepaintToFrame(widget, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QTextEdit>
 
+class ContentViewer;
 class QPainter;
 
 // The rich-text editor that draws a text item and becomes its in-place editor on double-click.
@@ -24,6 +25,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The content whose text the editor displays; null while it edits in place.
+    const ContentViewer *displayedContent() const;
     void paintFrameMarks(QPainter *painter, const QWidget *widget) const;
     // While the editor displays the text, the item's frame repaints for it and its viewport.
     bool handRepaintToFrame(const QWidget *widget, QEvent *event) const;
