@@ -1,6 +1,7 @@
 #include "app/LayoutRenderer.h"
 
 #include "app/CanvasPicture.h"
+#include "app/FilledLayout.h"
 #include "app/LayoutFields.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
@@ -55,17 +56,16 @@ QJsonObject parseObject(const QByteArray &text, QString *problem)
 }
 
 LayoutRenderer::LayoutRenderer(std::istream &input, FILE *output, FILE *errors)
-    : m_input(input), m_output(output), m_errors(errors)
+    : m_input(input), m_output(output), m_errors(errors), m_layout(std::make_unique<FilledLayout>())
 {
-    m_screen = new Screen;
-    m_container.setScreen(m_screen);
-    // The canvas lives in the same scroll area as in the designer, which gives the items'
-    // widgets their transparent backgrounds; the window itself never appears.
-    m_container.setAttribute(Qt::WA_DontShowOnScreen);
-    m_container.show();
 }
 
 LayoutRenderer::~LayoutRenderer() = default;
+
+Screen *LayoutRenderer::screen() const
+{
+    return m_layout->screen();
+}
 
 int LayoutRenderer::run(const QStringList &arguments)
 {
@@ -88,14 +88,20 @@ int LayoutRenderer::run(const QStringList &arguments)
     const QCommandLineOption streamOption(QStringLiteral("stream"),
         tr("Reads one JSON object of field values per line from standard input and writes "
            "one frame per line to standard output: raw 24-bit RGB, width x height x 3 "
-           "bytes, rows top to bottom. Fields not named keep their last value; a bad line "
-           "is reported and skipped."));
+           "bytes, rows top to bottom. Fields not named keep their last value. A line is "
+           "applied as far as it can be: a field the layout lacks is reported once and "
+           "ignored, a value that is neither a text nor a number is reported and ignored; "
+           "a line that is no JSON object is reported and skipped."));
+    const QCommandLineOption strictOption(QStringLiteral("strict"),
+        tr("With --stream: a line with an unknown field or a bad value is reported and "
+           "skipped as a whole."));
     const QCommandLineOption formatOption(QStringLiteral("format"),
         tr("Frame format of --stream: raw (the default) or png."), tr("raw|png"),
         QStringLiteral("raw"));
     const QCommandLineOption listOption(
         QStringLiteral("list-fields"), tr("Prints the fields the layout uses, with their items."));
-    parser.addOptions({ setOption, valuesOption, streamOption, formatOption, listOption });
+    parser.addOptions(
+        { setOption, valuesOption, streamOption, strictOption, formatOption, listOption });
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("layout"), tr("The layout file (.lay)."));
@@ -145,6 +151,17 @@ int LayoutRenderer::run(const QStringList &arguments)
         fail(tr("--format applies only to --stream; a picture's suffix names its format"));
         return UsageError;
     }
+    if (parser.isSet(strictOption) && !stream) {
+        fail(tr("--strict applies only to --stream"));
+        return UsageError;
+    }
+    for (const QString &setting : parser.values(setOption)) {
+        if (!setting.contains(QLatin1Char('='))) {
+            fail(tr("--set %1: expected FIELD=VALUE").arg(quoted(setting)));
+            return UsageError;
+        }
+    }
+    setStrict(parser.isSet(strictOption));
 
     if (!loadLayout(positional.first()))
         return LayoutError;
@@ -159,6 +176,9 @@ int LayoutRenderer::run(const QStringList &arguments)
     if (!valuesFromSettings(parser.values(setOption), &values))
         return ValueError;
     fill(values);
+    // A picture that cannot be read is left out of every frame; the user learns which.
+    for (const QString &picture : m_layout->unreadablePictures())
+        fail(tr("cannot read the picture of %1; it is left out").arg(picture));
 
     if (stream)
         return renderStream(format == QLatin1String("png"));
@@ -177,34 +197,45 @@ bool LayoutRenderer::loadLayout(const QString &path)
     const QJsonObject document = parseObject(text, &problem);
     if (!problem.isEmpty())
         return fail(tr("the layout %1 is %2").arg(native(path), problem));
-    m_screen->fromJson(document);
-    m_fields = std::make_unique<LayoutFields>(m_screen);
-    // The canvas stays in render mode: every frame is drawn as Export draws its picture,
-    // without switching the editing marks off and on again for each.
-    m_screen->goToRenderMode();
+    m_layout->load(document);
     return true;
 }
 
 void LayoutRenderer::listFields()
 {
-    for (const QString &field : m_fields->names()) {
+    const LayoutFields &fields = m_layout->fields();
+    for (const QString &field : fields.names()) {
         QStringList names;
-        for (ScreenItem *item : m_fields->itemsOf(field))
+        for (ScreenItem *item : fields.itemsOf(field))
             names << item->getMyName();
         const QString line = field + QLatin1String(": ") + names.join(QLatin1String(", "));
         fprintf(m_output, "%s\n", line.toUtf8().constData());
     }
 }
 
+QString LayoutRenderer::knownFields() const
+{
+    const QStringList known = m_layout->fields().names();
+    return known.isEmpty() ? tr("the layout has no fields")
+                           : tr("the layout has: %1").arg(known.join(QLatin1String(", ")));
+}
+
 bool LayoutRenderer::checkField(const QString &field, const QString &where)
 {
-    if (m_fields->contains(field))
+    if (m_layout->fields().contains(field))
         return true;
-    const QStringList known = m_fields->names();
-    return fail(known.isEmpty()
-            ? tr("%1: unknown field %2; the layout has no fields").arg(where, quoted(field))
-            : tr("%1: unknown field %2; the layout has: %3")
-                  .arg(where, quoted(field), known.join(QLatin1String(", "))));
+    return fail(tr("%1: unknown field %2; %3").arg(where, quoted(field), knownFields()));
+}
+
+bool LayoutRenderer::textOf(const QJsonValue &value, QString *text)
+{
+    if (value.isString())
+        *text = value.toString();
+    else if (value.isDouble())
+        *text = QString::number(value.toDouble(), 'g', 15);
+    else
+        return false;
+    return true;
 }
 
 bool LayoutRenderer::valuesFromObject(
@@ -214,17 +245,44 @@ bool LayoutRenderer::valuesFromObject(
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         if (!checkField(it.key(), where))
             return false;
-        const QJsonValue value = it.value();
-        if (value.isString()) {
-            found.append({ it.key(), value.toString() });
-        } else if (value.isDouble()) {
-            found.append({ it.key(), QString::number(value.toDouble(), 'g', 15) });
-        } else {
+        QString text;
+        if (!textOf(it.value(), &text)) {
             return fail(
                 tr("%1: the value of %2 is not a string or a number").arg(where, quoted(it.key())));
         }
+        found.append({ it.key(), text });
     }
     *values << found;
+    return true;
+}
+
+bool LayoutRenderer::valuesFromLine(const QJsonObject &object, const QString &where, Values *values)
+{
+    // Strict: the whole line, or nothing of it.
+    if (m_strict)
+        return valuesFromObject(object, where, values);
+    // Otherwise every value that can be applied is: a controller may well send more fields
+    // than one layout shows, and one bad value should not hold back the others.
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const QString &field = it.key();
+        if (!m_layout->fields().contains(field)) {
+            if (m_reportedFields.contains(field))
+                continue;
+            const bool first = m_reportedFields.isEmpty();
+            m_reportedFields.insert(field);
+            fail(first ? tr("%1: unknown field %2 is ignored; %3")
+                             .arg(where, quoted(field), knownFields())
+                       : tr("%1: unknown field %2 is ignored").arg(where, quoted(field)));
+            continue;
+        }
+        QString text;
+        if (textOf(it.value(), &text)) {
+            values->append({ field, text });
+        } else {
+            fail(tr("%1: the value of %2 is not a string or a number; it is ignored")
+                     .arg(where, quoted(field)));
+        }
+    }
     return true;
 }
 
@@ -257,15 +315,12 @@ bool LayoutRenderer::valuesFromSettings(const QStringList &settings, Values *val
 void LayoutRenderer::fill(const Values &values)
 {
     for (const auto &value : values)
-        m_fields->fill(value.first, value.second);
+        m_layout->fill(value.first, value.second);
 }
 
 QImage LayoutRenderer::renderFrame()
 {
-    // What the designer has done by the time the user exports: the events that the loading
-    // and the new texts posted (layouts, deferred formatting) are handled.
-    QCoreApplication::sendPostedEvents();
-    return CanvasPicture::draw(m_screen);
+    return m_layout->picture();
 }
 
 int LayoutRenderer::renderOnce(const QString &outputPath)
@@ -307,7 +362,7 @@ bool LayoutRenderer::streamLine(const QByteArray &line, int number, bool png)
         return true;
     }
     Values values;
-    if (!valuesFromObject(object, where, &values))
+    if (!valuesFromLine(object, where, &values))
         return true;
     fill(values);
     return writeFrame(renderFrame(), png);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "screen/ScreenContainer.h"
-
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 class QImage;
-class LayoutFields;
+class FilledLayout;
 class Screen;
 
 // The headless renderer's work: reads a layout, fills its scoreboard fields with values and
@@ -40,10 +40,14 @@ public:
 
     // Reads the layout onto the canvas; false, after saying why, when it cannot.
     bool loadLayout(const QString &path);
-    // One line of the stream: fills in its values and writes a frame. A bad line is
-    // reported and gives no frame; false only when the frame could not be written.
+    // One line of the stream: fills in its values and writes a frame. A line that is no
+    // JSON object is reported and gives no frame; so is, when strict, a line with an
+    // unknown field or a bad value. Otherwise a bad value is reported and left out, and an
+    // unknown field is reported the first time it comes. False only when the frame could
+    // not be written.
     bool streamLine(const QByteArray &line, int number, bool png);
-    Screen *screen() const { return m_screen; }
+    void setStrict(bool strict) { m_strict = strict; }
+    Screen *screen() const;
 
 private:
     using Values = QList<QPair<QString, QString>>;
@@ -55,6 +59,12 @@ private:
     bool valuesFromFile(const QString &path, Values *values);
     bool valuesFromSettings(const QStringList &settings, Values *values);
     bool checkField(const QString &field, const QString &where);
+    // A value of a JSON object as the text it gives; false for neither a text nor a number.
+    static bool textOf(const QJsonValue &value, QString *text);
+    // The values of a stream line's object; false when the line is to be skipped.
+    bool valuesFromLine(const QJsonObject &object, const QString &where, Values *values);
+    // The layout's fields for a message, "the layout has: …" or "the layout has no fields".
+    QString knownFields() const;
     void fill(const Values &values);
     QImage renderFrame();
     int renderOnce(const QString &outputPath);
@@ -68,8 +78,9 @@ private:
     std::istream &m_input;
     FILE *m_output;
     FILE *m_errors;
-    ScreenContainer m_container;
-    Screen *m_screen = nullptr;
-    std::unique_ptr<LayoutFields> m_fields;
+    std::unique_ptr<FilledLayout> m_layout;
+    bool m_strict = false;
+    // The unknown fields of the stream already reported.
+    QSet<QString> m_reportedFields;
     std::vector<unsigned char> m_row;
 };

@@ -143,6 +143,9 @@ private slots:
     void setFillsLikeTypingOverTheText();
     void streamGivesOneFramePerLine();
     void streamOfPngFrames();
+    void streamAppliesWhatItCan_data();
+    void streamAppliesWhatItCan();
+    void unreadablePictureIsReported();
     void translucentCanvasStreamsItsColours();
     void listFieldsNamesTheItems();
     void fontsFolderOfTheWorkingDirectory();
@@ -285,23 +288,19 @@ void tst_Renderer::streamGivesOneFramePerLine()
 
 void tst_Renderer::streamOfPngFrames()
 {
-    // Bad lines are reported with their number and skipped; the stream goes on.
+    // Lines that are no JSON object are reported with their number and skipped; a blank
+    // line is ignored; the stream goes on.
     const QByteArray lines = "{\"Home Score\": 1}\n"
                              "{\"Home Score\": \n"
                              "\n"
-                             "{\"Away\": 1}\n"
                              "[\"Home Score\"]\n"
-                             "{\"Home Score\": null}\n"
                              "{\"Game Clock\": 0.5}\n";
     const Run run = render({ "--stream", "--format", "png", path("every.lay") }, lines);
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.errorLines.size(), 4);
+    QCOMPARE(run.errorLines.size(), 2);
     QVERIFY2(run.errorLines.at(0).startsWith("led-layout-render: line 2: not valid JSON ("),
         run.errorLines.at(0));
-    QVERIFY(run.errorLines.at(1).startsWith("led-layout-render: line 4: unknown field \"Away\""));
-    QVERIFY(run.errorLines.at(1).endsWith("the layout has: Game Clock, Home Score"));
-    QVERIFY(run.errorLines.at(2).startsWith("led-layout-render: line 5: not a JSON object"));
-    QVERIFY(run.errorLines.at(3).startsWith("led-layout-render: line 6: the value of"));
+    QVERIFY(run.errorLines.at(1).startsWith("led-layout-render: line 4: not a JSON object"));
 
     // Two PNG pictures, one after the other.
     const QByteArray end("IEND\xae\x42\x60\x82", 8);
@@ -313,6 +312,114 @@ void tst_Renderer::streamOfPngFrames()
     QCOMPARE(first.size(), QSize(640, 320));
     QVERIFY(clockRect.contains(difference(first, second)));
     QVERIFY(first != second);
+}
+
+void tst_Renderer::streamAppliesWhatItCan_data()
+{
+    // The lines of the stream, with or without --strict; the frames it gives, the last of
+    // them equal to the picture with the values `lastFrame`; the error lines without the
+    // program's name.
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QStringList>("lastFrame");
+    QTest::addColumn<QStringList>("errors");
+    const QString known = "the layout has: Game Clock, Home Score";
+    QTest::newRow("known and unknown fields")
+        << false << QByteArray("{\"Home Score\": 10, \"Shot Timer\": 24}\n") << 1
+        << QStringList { "Home Score=10" }
+        << QStringList { "line 1: unknown field \"Shot Timer\" is ignored; " + known };
+    QTest::newRow("each unknown field once")
+        << false
+        << QByteArray("{\"Shot Timer\": 1, \"Home Score\": 1}\n"
+                      "{\"Shot Timer\": 2, \"Period\": 3}\n"
+                      "{\"Period\": 4, \"Shot Timer\": 5, \"Game Clock\": \"01:00\"}\n")
+        << 3 << QStringList { "Home Score=1", "Game Clock=01:00" }
+        << QStringList { "line 1: unknown field \"Shot Timer\" is ignored; " + known,
+               "line 2: unknown field \"Period\" is ignored" };
+    QTest::newRow("values of the wrong type")
+        << false
+        << QByteArray("{\"Home Score\": null, \"Game Clock\": \"02:00\"}\n"
+                      "{\"Game Clock\": true, \"Home Score\": [7]}\n")
+        << 2 << QStringList { "Game Clock=02:00" }
+        << QStringList {
+               "line 1: the value of \"Home Score\" is not a string or a number; it is ignored",
+               "line 2: the value of \"Game Clock\" is not a string or a number; it is ignored",
+               "line 2: the value of \"Home Score\" is not a string or a number; it is ignored"
+           };
+    QTest::newRow("strict skips a line with an unknown field")
+        << true
+        << QByteArray("{\"Home Score\": 10, \"Shot Timer\": 24}\n"
+                      "{\"Home Score\": 3}\n"
+                      "{\"Shot Timer\": 23}\n")
+        << 1 << QStringList { "Home Score=3" }
+        << QStringList { "line 1: unknown field \"Shot Timer\"; " + known,
+               "line 3: unknown field \"Shot Timer\"; " + known };
+    QTest::newRow("strict skips a line with a bad value")
+        << true
+        << QByteArray("{\"Home Score\": 5}\n"
+                      "{\"Home Score\": null, \"Game Clock\": \"02:00\"}\n")
+        << 1 << QStringList { "Home Score=5" }
+        << QStringList { "line 2: the value of \"Home Score\" is not a string or a number" };
+}
+
+void tst_Renderer::streamAppliesWhatItCan()
+{
+    QFETCH(bool, strict);
+    QFETCH(QByteArray, lines);
+    QFETCH(int, frames);
+    QFETCH(QStringList, lastFrame);
+    QFETCH(QStringList, errors);
+    const QSize size(640, 320);
+    QStringList arguments { "--stream", path("every.lay") };
+    if (strict)
+        arguments.prepend("--strict");
+    const Run run = render(arguments, lines);
+    QCOMPARE(run.status, 0);
+    QStringList errorLines;
+    for (const QByteArray &line : run.errorLines)
+        errorLines << QString::fromUtf8(line).remove(QRegularExpression("^led-layout-render: "));
+    QCOMPARE(errorLines, errors);
+    QCOMPARE(run.out.size(), frames * size.width() * size.height() * 3);
+
+    QStringList once;
+    for (const QString &setting : lastFrame)
+        once << "--set" << setting;
+    QCOMPARE(render(once << path("every.lay") << path("last.png")).status, 0);
+    QCOMPARE(rawFrame(run.out, frames - 1, size), pixels(path("last.png")));
+}
+
+void tst_Renderer::unreadablePictureIsReported()
+{
+    // Both picture items name files that are not there: each is named with its file, and
+    // the picture is the layout without them.
+    QJsonObject layout = everyItemType(m_dir.path());
+    QJsonArray items = layout["items"].toArray();
+    QJsonArray without;
+    for (int i = 0; i < items.size(); ++i) {
+        QJsonObject item = items[i].toObject();
+        if (item["Type"] == "Text" || item["Type"] == "Shape") {
+            without.append(item);
+        } else {
+            item["Path"] = path("gone-" + item["ScreenItemName"].toString() + ".png");
+            items[i] = item;
+        }
+    }
+    layout["items"] = items;
+    QVERIFY(writeJson(path("gone.lay"), layout));
+    layout["items"] = without;
+    QVERIFY(writeJson(path("without.lay"), layout));
+
+    const Run run = render({ path("gone.lay"), path("gone.png") });
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.errorLines,
+        QList<QByteArray>({ "led-layout-render: cannot read the picture of Logo ("
+                + QDir::toNativeSeparators(path("gone-Logo.png")).toUtf8() + "); it is left out",
+            "led-layout-render: cannot read the picture of Flag ("
+                + QDir::toNativeSeparators(path("gone-Flag.png")).toUtf8()
+                + "); it is left out" }));
+    QCOMPARE(render({ path("without.lay"), path("without.png") }).status, 0);
+    QCOMPARE(pixels(path("gone.png")), pixels(path("without.png")));
 }
 
 void tst_Renderer::translucentCanvasStreamsItsColours()
@@ -376,7 +483,8 @@ void tst_Renderer::helpAndVersion()
 {
     const Run help = render({ "--help" });
     QCOMPARE(help.status, 0);
-    for (const char *option : { "--set", "--values", "--stream", "--format", "--list-fields" })
+    for (const char *option :
+        { "--set", "--values", "--stream", "--strict", "--format", "--list-fields" })
         QVERIFY2(help.out.contains(option), option);
     const Run version = render({ "--version" });
     QCOMPARE(version.status, 0);
@@ -410,7 +518,9 @@ void tst_Renderer::errorsWriteNothing_data()
     QTest::newRow("unknown field in --set") << QStringList { "--set", "Away Score=1", "@/every.lay",
         out } << 4 << "--set: unknown field \"Away Score\"; the layout has: Game Clock, Home Score";
     QTest::newRow("--set without =")
-        << QStringList { "--set", "Home Score", "@/every.lay", out } << 4 << "expected FIELD=VALUE";
+        << QStringList { "--set", "Home Score", "@/every.lay", out } << 2 << "expected FIELD=VALUE";
+    QTest::newRow("--strict without --stream")
+        << QStringList { "--strict", "@/every.lay", out } << 2 << "--strict";
     QTest::newRow("unknown field in --values")
         << QStringList { "--values", "@/unknown.json", "@/every.lay", out } << 4
         << "unknown field \"Period\"; the layout has: Game Clock, Home Score";

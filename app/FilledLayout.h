@@ -1,0 +1,42 @@
+#pragma once
+
+#include "screen/ScreenContainer.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class LayoutFields;
+class Screen;
+
+// A layout of its own, off screen, in render mode, whose scoreboard fields take values, and
+// the picture it gives: the renderer writes that picture, the designer's board preview
+// shows it, so the two draw the same pixels.
+class FilledLayout final
+{
+public:
+    FilledLayout();
+    ~FilledLayout();
+
+    // Replaces the layout with the document; every field shows its text from the document
+    // again until it is filled.
+    void load(const QJsonObject &document);
+    const LayoutFields &fields() const { return *m_fields; }
+    // Gives every item tagged with the field the value as its text; false for a field that
+    // the layout does not have.
+    bool fill(const QString &field, const QString &value);
+    // The layout as it shows now, one picture pixel per canvas pixel.
+    QImage picture();
+
+    // Each picture or animation whose file could not be read, as "name (path)".
+    QStringList unreadablePictures() const;
+    Screen *screen() const { return m_screen; }
+
+private:
+    ScreenContainer m_container;
+    Screen *m_screen = nullptr;
+    std::unique_ptr<LayoutFields> m_fields;
+};
