@@ -19,7 +19,7 @@ set(DESIGNER_FONT_SOURCES
     "fonts-lobster|/usr/share/fonts/opentype/lobster|*.otf"
 )
 
-set(_font_qrc "${CMAKE_BINARY_DIR}/fonts.qrc")
+set(_font_qrc "${PROJECT_BINARY_DIR}/fonts.qrc")
 set(_font_lines "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/assets\">\n")
 set(_font_files "")
 foreach(_entry IN LISTS DESIGNER_FONT_SOURCES)
