@@ -2,7 +2,6 @@
 
 #include "content/ParameterKeys.h"
 #include "items/ItemCanvas.h"
-#include "settings/DesignerLog.h"
 
 #include <QAction>
 #include <QCoreApplication>

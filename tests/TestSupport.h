@@ -76,6 +76,20 @@ inline bool showFixed(QWidget &widget, QSize size)
     return QTest::qWaitForWindowExposed(&widget);
 }
 
+// A canvas of the size a new layout has (800 x 400), shown and exposed, with no Ctrl key left
+// held by an earlier test's Ctrl click; null when it was never exposed. The caller owns it.
+inline Screen *newShownCanvas()
+{
+    QWidget modifierReset;
+    QTest::keyRelease(&modifierReset, Qt::Key_Control);
+    auto *screen = new Screen;
+    if (!showFixed(*screen, QSize(800, 400))) {
+        delete screen;
+        return nullptr;
+    }
+    return screen;
+}
+
 // What the window shows of the widget: its backing store as last painted, which a fresh
 // rendering would not tell.
 inline QImage shownPixels(QWidget *widget)

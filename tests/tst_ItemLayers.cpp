@@ -1,4 +1,5 @@
 #include "MenuAnswer.h"
+#include "TestSupport.h"
 
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
@@ -71,12 +72,8 @@ private:
 
 void tst_ItemLayers::init()
 {
-    QWidget modifierReset;
-    QTest::keyRelease(&modifierReset, Qt::Key_Control);
-    m_screen = new Screen;
-    m_screen->setFixedSize(800, 400);
-    m_screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_screen));
+    m_screen = newShownCanvas();
+    QVERIFY(m_screen);
     for (int i = 0; i < 3; ++i)
         m_screen->newItem("Text");
 }

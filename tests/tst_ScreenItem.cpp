@@ -131,13 +131,8 @@ void tst_ScreenItem::initTestCase()
 
 void tst_ScreenItem::init()
 {
-    // A Ctrl click of an earlier test must not stay in the application's modifier state.
-    QWidget modifierReset;
-    QTest::keyRelease(&modifierReset, Qt::Key_Control);
-    m_screen = new Screen;
-    m_screen->setFixedSize(800, 400);
-    m_screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_screen));
+    m_screen = newShownCanvas();
+    QVERIFY(m_screen);
     QCOMPARE(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
 }
 

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "items/ScreenItem.h"
 #include "items/ToolBarForScreenItem.h"
 #include "items/ToolBarItem.h"
@@ -39,12 +40,8 @@ private:
 
 void tst_ToolBar::init()
 {
-    QWidget modifierReset;
-    QTest::keyRelease(&modifierReset, Qt::Key_Control);
-    m_screen = new Screen;
-    m_screen->setFixedSize(800, 400);
-    m_screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_screen));
+    m_screen = newShownCanvas();
+    QVERIFY(m_screen);
     m_toolBar = new ToolBarForScreenItem;
     m_toolBar->setScreen(m_screen);
 }
