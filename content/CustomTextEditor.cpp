@@ -11,11 +11,11 @@
 
 CustomTextEditor::CustomTextEditor(QWidget *parent) : QTextEdit(parent)
 {
-    // The text sits one pixel inside the item, in a ring that shows only the frame's marks.
-    // It is a margin, not a drawn frame: on the canvas a frame has nothing to draw, and
-    // asking the style for it was a tenth of every repaint of a text.
+    // The text sits one pixel inside the item's sides, in a ring that shows only the frame's
+    // marks. It is a margin, not a drawn frame: on the canvas a frame has nothing to draw,
+    // and asking the style for it was a tenth of every repaint of a text.
     setFrameShape(QFrame::NoFrame);
-    setViewportMargins(1, 1, 1, 1);
+    setFullHeight(false);
     // The canvas shows through a text: the style sheet of the canvas's holder makes the
     // background of everything on it transparent. Filling it with nothing still cost a
     // painter and a style sheet lookup for the editor and for its viewport on every repaint.
@@ -24,6 +24,18 @@ CustomTextEditor::CustomTextEditor(QWidget *parent) : QTextEdit(parent)
     setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setAutoFillBackground(false);
+}
+
+void CustomTextEditor::setFullHeight(bool fullHeight)
+{
+    const int ring = fullHeight ? 0 : 1;
+    if (viewportMargins().top() != ring)
+        setViewportMargins(1, ring, 1, ring);
+}
+
+bool CustomTextEditor::hasFullHeight() const
+{
+    return viewportMargins().top() == 0;
 }
 
 QVariant CustomTextEditor::loadResource(int type, const QUrl &name)

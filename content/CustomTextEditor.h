@@ -16,6 +16,12 @@ public:
 
     QVariant loadResource(int type, const QUrl &name) override;
 
+    // With the full height, the text may light the item's top and bottom rows, and the
+    // document's top margin counts from the item's top edge; otherwise it counts from one
+    // pixel below it, and those rows show only the frame's marks.
+    void setFullHeight(bool fullHeight);
+    bool hasFullHeight() const;
+
 protected:
     void insertFromMimeData(const QMimeData *source) override;
     // The editor covers the text item: its one-pixel ring and its viewport paint the item

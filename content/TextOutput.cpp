@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -17,6 +18,9 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QtMath>
+
+#include <cmath>
 
 namespace {
 const char *const defaultHtml
@@ -391,6 +395,44 @@ void TextOutput::ValignTop()
 }
 
 namespace {
+void setTopMargin(QTextDocument *document, int margin)
+{
+    QTextFrame *root = document->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    // An unchanged margin would only lay the text out again.
+    if (format.topMargin() != margin) {
+        format.setTopMargin(margin);
+        root->setFrameFormat(format);
+    }
+}
+
+// The rows that the document's text lights between the two rows, in the document's
+// coordinates: the first and the last; last < first when it lights none there.
+QPair<int, int> litRows(QTextDocument *document, int from, int to)
+{
+    QImage image(qCeil(document->size().width()), to - from, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.translate(0, -from);
+        document->drawContents(&painter);
+    }
+    int first = 0;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *pixel = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(pixel[x]) != 0) {
+                if (last < first)
+                    first = from + y;
+                last = from + y;
+                break;
+            }
+        }
+    }
+    return { first, last };
+}
+
 qreal textTop(QTextDocument *document)
 {
     QAbstractTextDocumentLayout *layout = document->documentLayout();
@@ -400,6 +442,37 @@ qreal textTop(QTextDocument *document)
     if (QTextFrame *frame = first.currentFrame())
         return layout->frameBoundingRect(frame).top();
     return layout->blockBoundingRect(first.currentBlock()).top();
+}
+
+// How far the text must move down (up when negative) so that every row it lights lies in the
+// rows 0 to height - 1 of the document, just inside the edge it crosses or, centred, in the
+// middle; 0 when they lie there already or cannot all fit.
+int shiftIntoItem(QTextDocument *document, int height, bool centred)
+{
+    const qreal top = textTop(document);
+    const qreal bottom
+        = document->size().height() - document->rootFrame()->frameFormat().bottomMargin();
+    // Glyphs light rows a little above or below their lines; a text whose lines lie well
+    // inside needs no closer look.
+    const int reach = qMax(4, int(bottom - top) / 4);
+    if (top - reach >= 0 && bottom + reach <= height)
+        return 0;
+    // Too tall by far, or too wide to be looked at row by row: it cannot fit either way.
+    if (bottom - top > 2 * height + 2 * reach || document->size().width() > 16384)
+        return 0;
+    const QPair<int, int> rows
+        = litRows(document, int(std::floor(top)) - reach, int(std::ceil(bottom)) + reach);
+    const int first = rows.first;
+    const int last = rows.second;
+    if (last < first || last - first + 1 > height || (first >= 0 && last <= height - 1))
+        return 0;
+    if (centred)
+        return (height - (last - first + 1)) / 2 - first;
+    if (first < 0)
+        return -first;
+    if (last > height - 1)
+        return height - 1 - last;
+    return 0;
 }
 }
 
@@ -411,9 +484,11 @@ void TextOutput::placeVertically(Placement placement)
     if (documentHeight == 0)
         return;
     const bool wasBlocked = m_editor->blockSignals(true);
+    // The document starts at the item's top edge, so that a text may light every row of
+    // the item; the margins below are one pixel larger than they would be from one pixel
+    // lower, so a text is where it always was unless it had to move to be seen whole.
+    m_editor->setFullHeight(true);
     const int editorHeight = m_editor->height();
-    QTextFrame *root = document->rootFrame();
-    QTextFrameFormat format = root->frameFormat();
     // The height of the text without the margin that the last placement put above it: from
     // the top of its first line or table to the document's end. The layout sets that top
     // below the root frame's margin by a spacing of its own, which varies with the
@@ -431,11 +506,12 @@ void TextOutput::placeVertically(Placement placement)
         topMargin = 0;
         break;
     }
-    // An unchanged margin would only lay the text out again.
-    if (format.topMargin() != topMargin) {
-        format.setTopMargin(topMargin);
-        root->setFrameFormat(format);
-    }
+    setTopMargin(document, topMargin + 1);
+    // The margins above count the root frame's own bottom margin as part of the text and
+    // keep a spacing of two pixels: a short item would lose the text's top or bottom rows.
+    // A text whose lit rows fit the item moves just far enough to show them all.
+    if (const int shift = shiftIntoItem(document, editorHeight, placement == Placement::Middle))
+        setTopMargin(document, topMargin + 1 + shift);
     m_editor->blockSignals(wasBlocked);
 }
 
@@ -452,6 +528,9 @@ void TextOutput::placeByAlignment()
         ValignTop();
         break;
     default:
+        // Without a placement the text keeps the top margin its HTML gave it, which counts
+        // from one pixel below the item's top edge.
+        m_editor->setFullHeight(false);
         break;
     }
 }

@@ -280,7 +280,8 @@ void tst_RoundTrip::overflowingTextShowsItsStart()
     ScreenItem *item = m_window->screen()->allItems().last();
     // Not scrolled to where the cursor ended, on the canvas or once reopened.
     QCOMPARE(editorOf(item)->verticalScrollBar()->value(), 0);
-    const int margin = align == 21 ? 0 : 2;
+    // Counted from the item's top edge.
+    const int margin = align == 21 ? 1 : 3;
     QCOMPARE(editorOf(item)->document()->rootFrame()->frameFormat().topMargin(), qreal(margin));
 
     const QString layout = m_dir.filePath("overflow.lay");

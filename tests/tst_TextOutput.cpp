@@ -315,12 +315,13 @@ void tst_TextOutput::verticalPlacement_data()
     QTest::addColumn<int>("expectedMargin"); // -1: the text must end at the editor's bottom,
                                              // -2: the text must sit in the middle
 
-    QTest::newRow("middle, too high") << 22 << 10 << 24 << 2;
-    QTest::newRow("bottom, too high") << 23 << 10 << 24 << 2;
-    QTest::newRow("top, too high") << 21 << 10 << 24 << 0;
+    // The margins count from the item's top edge, one pixel above the text's old origin.
+    QTest::newRow("middle, too high") << 22 << 10 << 24 << 3;
+    QTest::newRow("bottom, too high") << 23 << 10 << 24 << 3;
+    QTest::newRow("top, too high") << 21 << 10 << 24 << 1;
     QTest::newRow("middle, fits") << 22 << 120 << 12 << -2;
     QTest::newRow("bottom, fits") << 23 << 120 << 12 << -1;
-    QTest::newRow("top, fits") << 21 << 120 << 12 << 0;
+    QTest::newRow("top, fits") << 21 << 120 << 12 << 1;
 }
 
 void tst_TextOutput::verticalPlacement()
@@ -340,21 +341,22 @@ void tst_TextOutput::verticalPlacement()
     if (expectedMargin >= 0) {
         QCOMPARE(topMargin(text), expectedMargin);
     } else if (expectedMargin == -1) {
-        // The text ends at the editor's bottom edge; the layout adds up to a few pixels
-        // of its own above the first line, which the placement does not foresee.
+        // The text ends at the editor's bottom edge, its document one pixel lower (its
+        // origin is the item's top edge); the layout adds up to a few pixels of its own
+        // above the first line, which the placement does not foresee.
         const int documentHeight = int(document->size().height());
-        QVERIFY2(documentHeight >= frameHeight && documentHeight <= frameHeight + 4,
+        QVERIFY2(documentHeight >= frameHeight + 1 && documentHeight <= frameHeight + 5,
             qPrintable(QString::number(documentHeight)));
     } else {
         const QRectF line = document->documentLayout()->blockBoundingRect(document->begin());
-        QVERIFY(topMargin(text) > 2);
+        QVERIFY(topMargin(text) > 3);
         QVERIFY2(qAbs(line.center().y() - frameHeight / 2.0) <= 5,
             qPrintable(QString::number(line.center().y())));
     }
 
     // A later resize places the text again.
     text->setValue("H", 10);
-    QCOMPARE(topMargin(text), alignInt == 21 ? 0 : 2);
+    QCOMPARE(topMargin(text), alignInt == 21 ? 1 : 3);
 }
 
 void tst_TextOutput::styleStringsFromRecordApply()
