@@ -733,7 +733,7 @@ void Screen::goOutRenderMode()
     update();
 }
 
-void Screen::paintPicture(QImage *picture)
+void Screen::paintPicture(QImage *picture, const QRegion &region)
 {
     // Render mode for this one painting, with nothing updated: the window does not paint
     // before the marks are back, and updating every frame for it would repaint them all.
@@ -741,7 +741,10 @@ void Screen::paintPicture(QImage *picture)
     m_renderMode = true;
     for (ScreenItem *item : qAsConst(m_allItems))
         item->leaveMarksOut(true);
-    render(picture);
+    if (region.isEmpty())
+        render(picture);
+    else
+        render(picture, region.boundingRect().topLeft(), region);
     for (ScreenItem *item : qAsConst(m_allItems))
         item->leaveMarksOut(false);
     m_renderMode = renderMode;

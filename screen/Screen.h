@@ -115,8 +115,9 @@ public slots:
     void goToRenderMode();
     void goOutRenderMode();
     // Paints the canvas as render mode shows it (no grid, borders or handles), one pixel per
-    // canvas pixel, without changing what the window shows.
-    void paintPicture(QImage *picture);
+    // canvas pixel, without changing what the window shows. With a region, only the
+    // region's pixels are painted over (the picture keeps the rest).
+    void paintPicture(QImage *picture, const QRegion &region = QRegion());
     void copyShortcutActivated();
     void cutShortcutActivated();
     void pasteShortcutActivated();

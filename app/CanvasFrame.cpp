@@ -1,0 +1,55 @@
+#include "app/CanvasFrame.h"
+
+#include "items/ScreenItem.h"
+#include "screen/Screen.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QRegion>
+
+CanvasFrame::CanvasFrame(Screen *screen) : m_screen(screen)
+{
+}
+
+void CanvasFrame::paintAll()
+{
+    // The layouts and formatting that the changes posted come first, as for any picture.
+    QCoreApplication::sendPostedEvents();
+    m_picture = QImage(m_screen->size(), QImage::Format_ARGB32_Premultiplied);
+    m_picture.fill(Qt::transparent);
+    m_screen->paintPicture(&m_picture);
+    rememberAreas();
+}
+
+void CanvasFrame::repaint(const QList<ScreenItem *> &changed)
+{
+    QCoreApplication::sendPostedEvents();
+    if (m_picture.size() != m_screen->size()) {
+        paintAll();
+        return;
+    }
+    QRegion region;
+    for (ScreenItem *item : changed) {
+        region += m_areas.value(item);
+        region += item->geometry();
+        m_areas.insert(item, item->geometry());
+    }
+    region &= m_picture.rect();
+    if (region.isEmpty())
+        return;
+    // The areas start as clear as the whole picture does.
+    {
+        QPainter painter(&m_picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &rect : region)
+            painter.fillRect(rect, Qt::transparent);
+    }
+    m_screen->paintPicture(&m_picture, region);
+}
+
+void CanvasFrame::rememberAreas()
+{
+    m_areas.clear();
+    for (ScreenItem *item : m_screen->allItems())
+        m_areas.insert(item, item->geometry());
+}

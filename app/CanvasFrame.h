@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QRect>
+
+class Screen;
+class ScreenItem;
+
+// The picture of a canvas kept from frame to frame: after a change only the areas of the items
+// that changed (where they were and where they are) are painted again, and the picture is
+// the one a full painting would give.
+class CanvasFrame final
+{
+public:
+    explicit CanvasFrame(Screen *screen);
+
+    // Paints the whole canvas anew.
+    void paintAll();
+    // Paints again the areas of the items whose look changed since the last painting.
+    void repaint(const QList<ScreenItem *> &changed);
+    const QImage &picture() const { return m_picture; }
+
+private:
+    void rememberAreas();
+
+    Screen *m_screen;
+    QImage m_picture;
+    QHash<const ScreenItem *, QRect> m_areas; // each item's area at the last painting
+};
