@@ -36,9 +36,9 @@ void FilledLayout::load(const QJsonObject &document)
     m_screen->goToRenderMode();
 }
 
-bool FilledLayout::fill(const QString &field, const QString &value)
+bool FilledLayout::fill(const QString &field, const QString &value, QList<ScreenItem *> *changed)
 {
-    return m_fields->fill(field, value);
+    return m_fields->fill(field, value, changed);
 }
 
 QImage FilledLayout::picture()

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 
 class LayoutFields;
 class Screen;
+class ScreenItem;
 
 // A layout of its own, off screen, in render mode, whose scoreboard fields take values, and
 // the picture it gives: the renderer writes that picture, the designer's board preview
@@ -26,8 +28,8 @@ public:
     void load(const QJsonObject &document);
     const LayoutFields &fields() const { return *m_fields; }
     // Gives every item tagged with the field the value as its text; false for a field that
-    // the layout does not have.
-    bool fill(const QString &field, const QString &value);
+    // the layout does not have. The items whose text changed are added to `changed`.
+    bool fill(const QString &field, const QString &value, QList<ScreenItem *> *changed = nullptr);
     // The layout as it shows now, one picture pixel per canvas pixel.
     QImage picture();
 

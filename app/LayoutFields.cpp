@@ -45,7 +45,7 @@ QStringList LayoutFields::names() const
     return m_order;
 }
 
-bool LayoutFields::fill(const QString &field, const QString &value)
+bool LayoutFields::fill(const QString &field, const QString &value, QList<ScreenItem *> *changed)
 {
     if (!m_items.contains(field))
         return false;
@@ -55,6 +55,8 @@ bool LayoutFields::fill(const QString &field, const QString &value)
     m_lastValues.insert(field, value);
     for (ScreenItem *item : qAsConst(m_items[field]))
         item->setValue(QStringLiteral("Text"), typedOver(item, value));
+    if (changed)
+        *changed << m_items[field];
     return true;
 }
 

@@ -23,8 +23,9 @@ public:
     QList<ScreenItem *> itemsOf(const QString &field) const { return m_items.value(field); }
 
     // Gives every item tagged with the field the value as its text; a value equal to the
-    // last one given changes nothing. False for a field that the canvas does not have.
-    bool fill(const QString &field, const QString &value);
+    // last one given changes nothing. False for a field that the canvas does not have. The
+    // items whose text changed are added to `changed`.
+    bool fill(const QString &field, const QString &value, QList<ScreenItem *> *changed = nullptr);
 
 private:
     static QString typedOver(ScreenItem *item, const QString &value);

@@ -1,8 +1,11 @@
 #include "app/LayoutRenderer.h"
 
 #include "app/CanvasPicture.h"
+#include "app/BoardOutput.h"
 #include "app/FilledLayout.h"
+#include "app/FramePlayer.h"
 #include "app/LayoutFields.h"
+#include "app/PlayerOptions.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
@@ -55,8 +58,13 @@ QJsonObject parseObject(const QByteArray &text, QString *problem)
 }
 }
 
-LayoutRenderer::LayoutRenderer(std::istream &input, FILE *output, FILE *errors)
-    : m_input(input), m_output(output), m_errors(errors), m_layout(std::make_unique<FilledLayout>())
+LayoutRenderer::LayoutRenderer(
+    std::istream &input, FILE *output, FILE *errors, int inputDescriptor)
+    : m_input(input)
+    , m_output(output)
+    , m_errors(errors)
+    , m_inputDescriptor(inputDescriptor)
+    , m_layout(std::make_unique<FilledLayout>())
 {
 }
 
@@ -76,7 +84,9 @@ int LayoutRenderer::run(const QStringList &arguments)
            "  %1 LAYOUT.lay OUT.png|OUT.jpg|OUT.bmp   writes one picture\n"
            "  %1 --stream LAYOUT.lay                  one frame per line of values on "
            "standard input\n"
-           "  %1 --list-fields LAYOUT.lay             the fields the layout uses\n\n"
+           "  %1 --list-fields LAYOUT.lay             the fields the layout uses\n"
+           "  %1 --fps 40 --e131 HOST LAYOUT.lay      plays on a board, values from standard "
+           "input\n\n"
            "Exit status: 0 done, 2 bad command line, 3 layout unreadable, 4 unknown field or "
            "bad value, 5 output not written.")
             .arg(QCoreApplication::applicationName()));
@@ -102,6 +112,7 @@ int LayoutRenderer::run(const QStringList &arguments)
         QStringLiteral("list-fields"), tr("Prints the fields the layout uses, with their items."));
     parser.addOptions(
         { setOption, valuesOption, streamOption, strictOption, formatOption, listOption });
+    parser.addOptions(PlayerOptions::options());
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("layout"), tr("The layout file (.lay)."));
@@ -122,13 +133,27 @@ int LayoutRenderer::run(const QStringList &arguments)
         return Success;
     }
 
+    PlayerOptions player;
+    QString problem;
+    if (!player.read(parser, &problem)) {
+        fail(problem);
+        return UsageError;
+    }
     const QStringList positional = parser.positionalArguments();
     const bool stream = parser.isSet(streamOption);
     const bool list = parser.isSet(listOption);
     const QString format = parser.value(formatOption);
-    const int wanted = stream || list ? 1 : 2;
+    const int wanted = stream || list || player.plays() ? 1 : 2;
     if (stream && list) {
         fail(tr("--stream and --list-fields exclude each other"));
+        return UsageError;
+    }
+    if (player.plays() && list) {
+        fail(tr("--fps and --list-fields exclude each other"));
+        return UsageError;
+    }
+    if (player.plays() && !stream && !player.hasNetwork()) {
+        fail(tr("--fps needs an output: --stream, --e131 or --ddp"));
         return UsageError;
     }
     if (positional.isEmpty()) {
@@ -151,8 +176,8 @@ int LayoutRenderer::run(const QStringList &arguments)
         fail(tr("--format applies only to --stream; a picture's suffix names its format"));
         return UsageError;
     }
-    if (parser.isSet(strictOption) && !stream) {
-        fail(tr("--strict applies only to --stream"));
+    if (parser.isSet(strictOption) && !stream && !player.plays()) {
+        fail(tr("--strict applies only to --stream and --fps"));
         return UsageError;
     }
     for (const QString &setting : parser.values(setOption)) {
@@ -165,6 +190,10 @@ int LayoutRenderer::run(const QStringList &arguments)
 
     if (!loadLayout(positional.first()))
         return LayoutError;
+    if (!player.fits(screen()->size(), &problem)) {
+        fail(problem);
+        return UsageError;
+    }
     if (list) {
         listFields();
         return Success;
@@ -180,6 +209,8 @@ int LayoutRenderer::run(const QStringList &arguments)
     for (const QString &picture : m_layout->unreadablePictures())
         fail(tr("cannot read the picture of %1; it is left out").arg(picture));
 
+    if (player.plays())
+        return play(player, stream, format == QLatin1String("png"));
     if (stream)
         return renderStream(format == QLatin1String("png"));
     return renderOnce(positional.at(1));
@@ -312,10 +343,10 @@ bool LayoutRenderer::valuesFromSettings(const QStringList &settings, Values *val
     return true;
 }
 
-void LayoutRenderer::fill(const Values &values)
+void LayoutRenderer::fill(const Values &values, QList<ScreenItem *> *changed)
 {
     for (const auto &value : values)
-        m_layout->fill(value.first, value.second);
+        m_layout->fill(value.first, value.second, changed);
 }
 
 QImage LayoutRenderer::renderFrame()
@@ -350,22 +381,43 @@ int LayoutRenderer::renderStream(bool png)
 
 bool LayoutRenderer::streamLine(const QByteArray &line, int number, bool png)
 {
-    const QByteArray text = line.trimmed();
-    // A blank line carries no values and gives no frame.
-    if (text.isEmpty())
-        return true;
-    const QString where = tr("line %1").arg(number);
-    QString problem;
-    const QJsonObject object = parseObject(text, &problem);
-    if (!problem.isEmpty()) {
-        fail(tr("%1: %2").arg(where, problem));
-        return true;
-    }
     Values values;
-    if (!valuesFromLine(object, where, &values))
+    // A blank line carries no values and gives no frame, nor does a skipped one.
+    if (!valuesOfLine(line, number, &values))
         return true;
     fill(values);
     return writeFrame(renderFrame(), png);
+}
+
+bool LayoutRenderer::valuesOfLine(const QByteArray &line, int number, Values *values)
+{
+    const QByteArray text = line.trimmed();
+    if (text.isEmpty())
+        return false;
+    const QString where = tr("line %1").arg(number);
+    QString problem;
+    const QJsonObject object = parseObject(text, &problem);
+    if (!problem.isEmpty())
+        return fail(tr("%1: %2").arg(where, problem));
+    return valuesFromLine(object, where, values);
+}
+
+int LayoutRenderer::play(const PlayerOptions &options, bool stream, bool png)
+{
+    const std::unique_ptr<BoardOutput> board
+        = options.makeOutput(screen()->size(), [this](const QString &message) { fail(message); });
+    FramePlayer player(screen(), options.clock(), m_inputDescriptor);
+    const bool played = player.play(
+        [this](const QByteArray &line, int number, QList<ScreenItem *> *changed) {
+            Values values;
+            if (valuesOfLine(line, number, &values))
+                fill(values, changed);
+        },
+        [&](const QImage &frame) {
+            board->send(frame);
+            return !stream || writeFrame(frame, png);
+        });
+    return played ? Success : OutputError;
 }
 
 bool LayoutRenderer::writeFrame(const QImage &frame, bool png)

@@ -15,11 +15,13 @@
 
 class QImage;
 class FilledLayout;
+class PlayerOptions;
 class Screen;
+class ScreenItem;
 
 // The headless renderer's work: reads a layout, fills its scoreboard fields with values and
-// writes the picture that the designer's Export would write, or one frame per line of
-// values read from a stream.
+// writes the picture that the designer's Export would write, one frame per line of values
+// read from a stream, or frames at a constant rate to a stream and to a board's controllers.
 class LayoutRenderer final
 {
 public:
@@ -32,7 +34,8 @@ public:
         OutputError = 5, // the picture or the stream cannot be written
     };
 
-    LayoutRenderer(std::istream &input, FILE *output, FILE *errors);
+    // The player reads its lines straight from the input's file descriptor.
+    LayoutRenderer(std::istream &input, FILE *output, FILE *errors, int inputDescriptor = 0);
     ~LayoutRenderer();
 
     // Runs the program for its arguments (the program's name first) and returns its status.
@@ -65,10 +68,14 @@ private:
     bool valuesFromLine(const QJsonObject &object, const QString &where, Values *values);
     // The layout's fields for a message, "the layout has: …" or "the layout has no fields".
     QString knownFields() const;
-    void fill(const Values &values);
+    // The values of one line of the stream; false, reported, for a line to be skipped, and
+    // false for a blank one.
+    bool valuesOfLine(const QByteArray &line, int number, Values *values);
+    void fill(const Values &values, QList<ScreenItem *> *changed = nullptr);
     QImage renderFrame();
     int renderOnce(const QString &outputPath);
     int renderStream(bool png);
+    int play(const PlayerOptions &options, bool stream, bool png);
     bool writeFrame(const QImage &frame, bool png);
     // The frame as rows of 8-bit red, green and blue, top row first.
     bool writeRgb(const QImage &frame);
@@ -78,6 +85,7 @@ private:
     std::istream &m_input;
     FILE *m_output;
     FILE *m_errors;
+    int m_inputDescriptor;
     std::unique_ptr<FilledLayout> m_layout;
     bool m_strict = false;
     // The unknown fields of the stream already reported.
