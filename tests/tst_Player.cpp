@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtEndian>
@@ -259,6 +260,7 @@ private slots:
     void sendErrorsAreReportedAndSendingGoesOn();
     void errorsSendNothing_data();
     void errorsSendNothing();
+    void olaReceivesTheFrame();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -690,6 +692,60 @@ void tst_Player::errorsSendNothing()
     QVERIFY2(run.errorLines.first().contains(message.toUtf8()), run.errorLines.first());
     QVERIFY(run.out.isEmpty());
     QVERIFY(!receiver.hasPendingDatagrams());
+}
+
+void tst_Player::olaReceivesTheFrame()
+{
+    if (!namespacesAllowed())
+        QSKIP("no private network namespaces here (unshare -n is not allowed): OLA cannot "
+              "receive without one");
+    QVERIFY2(!QStandardPaths::findExecutable("olad").isEmpty(),
+        "OLA is not installed (tools/setup.sh installs the package ola)");
+    // The address is the namespace's own (see the script); E1.31 frames of 5 universes.
+    QProcess receiver;
+    receiver.setProcessChannelMode(QProcess::MergedChannels);
+    receiver.start("unshare",
+        { "-n", "bash", qEnvironmentVariable("OLA_RECEIVE"), path("show.txt"), "5",
+            qEnvironmentVariable("RENDERER_BINARY"), "--fps", "20", "--frames", "20", "--e131",
+            "10.213.0.1", "--map", "serpentine", "--set", "Home Score=42", path("board.lay") });
+    QVERIFY(receiver.waitForFinished(120000));
+    const QByteArray log = receiver.readAll();
+    QVERIFY2(receiver.exitCode() == 0, log.constData());
+
+    // The recorder writes a line "UNIVERSE level,level,..." for each frame it got.
+    QMap<int, QByteArray> last;
+    int frames = 0;
+    const QRegularExpression frameLine("^([0-9]+) ([0-9,]+)$");
+    for (const QByteArray &line : readFile(path("show.txt")).split('\n')) {
+        const QRegularExpressionMatch match = frameLine.match(QString::fromLatin1(line));
+        if (!match.hasMatch())
+            continue;
+        QByteArray levels;
+        for (const QString &level : match.captured(2).split(','))
+            levels.append(char(level.toInt()));
+        last[match.captured(1).toInt()] = levels;
+        ++frames;
+    }
+    QVERIFY2(frames >= 5, log.constData());
+    QCOMPARE(last.keys(), QList<int>({ 1, 2, 3, 4, 5 }));
+    QByteArray wired;
+    for (const QByteArray &levels : qAsConst(last))
+        wired += levels;
+
+    QCOMPARE(render({ "--set", "Home Score=42", path("board.lay"), path("ola.png") }).status, 0);
+    const QImage picture = rgbOf(path("ola.png"));
+    PixelMap::Wiring serpentine;
+    serpentine.order = Order::Serpentine;
+    const std::vector<int> order = PixelMap(boardSize, serpentine).order();
+    QByteArray expected;
+    for (const int index : order) {
+        const QColor colour
+            = picture.pixelColor(index % boardSize.width(), index / boardSize.width());
+        expected.append(char(colour.red()))
+            .append(char(colour.green()))
+            .append(char(colour.blue()));
+    }
+    QCOMPARE(wired.toHex(), expected.toHex());
 }
 
 int main(int argc, char *argv[])

@@ -19,6 +19,8 @@ packages=(
     xvfb xauth xdotool x11-apps imagemagick python3
     # the update check's TLS test makes a throwaway certificate
     openssl
+    # a real E1.31 receiver for the player's test (run inside a private network namespace)
+    ola iproute2
 )
 
 # `setup.sh fuzz` (make fuzz) also installs Debian's clang with its libFuzzer runtime, which the
