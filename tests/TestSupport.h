@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -309,12 +310,19 @@ public:
     }
 
 private:
+    // A dialog counts once while it stays open. When a box it opened closes, it is the
+    // active modal widget again until it has handled that box's answer, and a slow machine
+    // ticks in between.
     void tick()
     {
+        const auto closed = [](const QPointer<QWidget> &open) {
+            return !open || !open->isVisible();
+        };
+        m_open.erase(std::remove_if(m_open.begin(), m_open.end(), closed), m_open.end());
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || (dialog == m_current && dialog->isVisible()))
+        if (!dialog || m_open.contains(dialog))
             return;
-        m_current = dialog;
+        m_open.append(dialog);
         m_seen.append(describe(dialog));
         const Answer answer = m_next < m_answers.size() ? m_answers.at(m_next++) : reject();
         QTimer::singleShot(0, dialog, [answer, dialog] { answer(dialog); });
@@ -347,6 +355,6 @@ private:
     QList<Seen> m_seen;
     int m_next = 0;
     QWidget *m_window = nullptr;
-    QPointer<QWidget> m_current;
+    QList<QPointer<QWidget>> m_open;
     QTimer m_timer;
 };
