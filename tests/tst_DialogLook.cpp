@@ -6,6 +6,7 @@
 #include "screen/ScreenSettings.h"
 
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSizeGrip>
@@ -33,6 +34,25 @@ QString sheetWithoutDialogRules()
     if (start < 0)
         qFatal("the style sheet has no rules for Qt's dialogs");
     return sheet.left(start);
+}
+
+// The window's picture once it has taken in every change asked of it: the events waiting are
+// handled until two pictures in a row agree, for at most a minute. However slow the machine,
+// the picture is the finished one.
+QImage settledPicture(QWidget &window)
+{
+    QImage picture = window.grab().toImage();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QImage next = window.grab().toImage();
+        if (next == picture)
+            break;
+        picture = next;
+    }
+    return picture;
 }
 
 // Whether the right end of the tool button, between its icon and its border, shows only the
@@ -129,15 +149,12 @@ void tst_DialogLook::dialogRulesLeaveTheProgramsWidgetsAlone()
     ScreenItem *item = screen->createItemFromJson({ { "Type", type }, { "X", 10 }, { "Y", 10 } });
     QVERIFY(item);
     QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, item->rect().center());
-    QTest::qWait(50);
 
-    const QImage installed = window.grab().toImage();
+    const QImage installed = settledPicture(window);
     qApp->setStyleSheet(sheetWithoutDialogRules());
-    QTest::qWait(50);
-    const QImage without = window.grab().toImage();
+    const QImage without = settledPicture(window);
     qApp->setStyleSheet(sheetText());
-    QTest::qWait(50);
-    QCOMPARE(window.grab().toImage(), installed);
+    QCOMPARE(settledPicture(window), installed);
 
     QCOMPARE(installed.size(), window.size());
     QCOMPARE(installed, without);
