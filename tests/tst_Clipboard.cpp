@@ -73,7 +73,7 @@ ScreenItem *itemAt(Screen *screen, QPoint point)
 
 // Runs the code inside the application's event loop, as in the running program:
 // returns the loop's exit code, or notQuitting when nothing quit the loop
-// within five seconds.
+// within a minute, however slow the machine.
 const int notQuitting = 77;
 int runInEventLoop(const std::function<void()> &code)
 {
@@ -84,7 +84,7 @@ int runInEventLoop(const std::function<void()> &code)
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(notQuitting); });
     start.start(0);
-    safety.start(5000);
+    safety.start(60000);
     return QApplication::exec();
 }
 

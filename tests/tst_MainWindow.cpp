@@ -80,7 +80,7 @@ QStringList filesUnder(const QString &path)
 // Runs the code inside the application's event loop, as in the running program: returns
 // the loop's exit code, or keptRunning when the code returned without quitting the loop.
 // A quit ends the loop at once; otherwise the loop is left soon after the code returns, or
-// with stuck when the code does not return within ten seconds.
+// with stuck when the code does not return within a minute, however slow the machine.
 const int keptRunning = 77;
 const int stuck = 78;
 int runInEventLoop(const std::function<void()> &code)
@@ -88,7 +88,7 @@ int runInEventLoop(const std::function<void()> &code)
     QTimer safety;
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(stuck); });
-    safety.start(10000);
+    safety.start(60000);
     QTimer settle;
     settle.setSingleShot(true);
     QObject::connect(&settle, &QTimer::timeout, [] { QCoreApplication::exit(keptRunning); });

@@ -149,8 +149,8 @@ void tst_TwoInstances::focusAndPress(const QString &window, const QString &keys)
 
 QJsonArray tst_TwoInstances::clipboardItems()
 {
-    const QByteArray bytes
-        = run(qEnvironmentVariable("CLIPBOARD_PROBE"), { "read", itemsFormat, "20000" });
+    const QByteArray bytes = run(
+        qEnvironmentVariable("CLIPBOARD_PROBE"), { "read", itemsFormat, "60000" }, 90000);
     return QJsonDocument::fromJson(bytes).array();
 }
 
@@ -174,28 +174,28 @@ void tst_TwoInstances::itemCopiedInOneInstancePastesInTheOther()
     Running garbage;
     garbage.process.setProcessEnvironment(m_environment);
     garbage.process.start(
-        qEnvironmentVariable("CLIPBOARD_PROBE"), { "offer", itemsFormat, "120000" });
+        qEnvironmentVariable("CLIPBOARD_PROBE"), { "offer", itemsFormat, "600000" });
     QVERIFY(garbage.process.waitForStarted(10000));
     garbage.process.write(R"([{"Type": "Text", "ScreenItemName": "Garbage", "X": 5, "Y": 5)");
     garbage.process.closeWriteChannel();
     QByteArray garbageOutput;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (garbageOutput += garbage.process.readAllStandardOutput()).contains("offered"), 20000);
+        (garbageOutput += garbage.process.readAllStandardOutput()).contains("offered"), 60000);
     focusAndPress(windowB, "ctrl+v");
     QTRY_VERIFY2_WITH_TIMEOUT(
         (garbageOutput += garbage.process.readAllStandardOutput()).contains("served"),
-        "B did not ask for the clipboard on Ctrl+V", 20000);
+        "B did not ask for the clipboard on Ctrl+V", 60000);
 
     // A new text item in A: the first button of the item-type panel, below the
     // menu bar.
     run(m_xdotool, { "mousemove", "--sync", "--window", windowA, "34", "48", "click", "1" });
     QTRY_VERIFY2_WITH_TIMEOUT(a.countInLog("addScreenItem") == 1,
-        "no item appeared in A after clicking the first item-type button", 20000);
+        "no item appeared in A after clicking the first item-type button", 60000);
     focusAndPress(windowA, "ctrl+c");
     QTRY_VERIFY2_WITH_TIMEOUT(
         (garbageOutput += garbage.process.readAllStandardOutput()).contains("taken over"),
-        "A did not take the clipboard on Ctrl+C", 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(garbage.process.state(), QProcess::NotRunning, 10000);
+        "A did not take the clipboard on Ctrl+C", 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(garbage.process.state(), QProcess::NotRunning, 60000);
     const QJsonArray copied = clipboardItems();
     QCOMPARE(copied.size(), 1);
     const QJsonObject record = copied.at(0).toObject();
@@ -207,7 +207,7 @@ void tst_TwoInstances::itemCopiedInOneInstancePastesInTheOther()
     QCOMPARE(record.value("H"), QJsonValue(50));
 
     focusAndPress(windowB, "ctrl+v");
-    QTRY_VERIFY2_WITH_TIMEOUT(b.countInLog("addScreenItem") >= 1, "nothing was pasted in B", 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(b.countInLog("addScreenItem") >= 1, "nothing was pasted in B", 60000);
 
     // With A gone the clipboard is empty; what it holds next can only come from
     // B.

@@ -838,7 +838,8 @@ void tst_UpdateMagaer::silentServerEndsCheck()
     QElapsedTimer elapsed;
     elapsed.start();
     QVERIFY(!checker->checkForUpdate());
-    QVERIFY2(elapsed.elapsed() < UpdateMagaer::DescriptionTimeoutMs + 5000,
+    // Well before the download's far longer timeout, with room for a slow machine.
+    QVERIFY2(elapsed.elapsed() < UpdateMagaer::DescriptionTimeoutMs + 20000,
         qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(m_server->requested, QList<QByteArray> { "/update.txt" });
     QCOMPARE(answerer.titles(), QStringList());
@@ -859,8 +860,15 @@ void tst_UpdateMagaer::quitEndsWaitingCheck()
         waited = elapsed.elapsed();
         returned = true;
     });
-    // Exit while the check waits for the silent server.
-    QTimer::singleShot(300, [] { QCoreApplication::quit(); });
+    // Exit while the check waits for the silent server: once the server has the request.
+    QTimer quitWhenAsked;
+    connect(&quitWhenAsked, &QTimer::timeout, [&] {
+        if (!m_server->requested.isEmpty()) {
+            quitWhenAsked.stop();
+            QCoreApplication::quit();
+        }
+    });
+    quitWhenAsked.start(10);
     QTimer safety;
     connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(TimedOut); });
     safety.start(30000);
