@@ -10,18 +10,23 @@
 #   make bench-quick  the same on a small subset of sizes and rounds (about a minute)
 #   make fuzz   installs clang, builds the libFuzzer targets in build-fuzz/ (not part of test)
 #   make fuzz-run  runs each fuzz target (or FUZZ_TARGET) for FUZZ_SECONDS from the fixtures
+#   make test-slow  installs valgrind, builds, and runs tests as on a slow machine (not part of
+#               test): tst_ItemLayers and tst_Export under valgrind, then the whole suite on one
+#               CPU core that a busy loop shares (SLOW_JOBS tests at a time)
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGET ?=
+SLOW_JOBS ?= 1
 JOBS ?= $(shell nproc)
 # Passed to CMake when set; the test targets set it, the build tree keeps it afterwards.
 WERROR ?=
 CONFIGURE_WERROR = $(if $(WERROR),-DWERROR=$(WERROR))
 
-.PHONY: setup configure build run check test test-sanitize bench bench-quick fuzz fuzz-run clean
+.PHONY: setup configure build run check test test-sanitize test-slow bench bench-quick fuzz fuzz-run \
+	clean
 
 setup:
 	@bash tools/setup.sh
@@ -49,6 +54,11 @@ test-sanitize: setup
 test:
 	$(MAKE) check
 	$(MAKE) test-sanitize
+
+test-slow: WERROR = ON
+test-slow: build
+	@bash tools/setup.sh slow
+	@bash tools/test-slow.sh $(BUILD) $(SLOW_JOBS)
 
 BENCH ?= *
 BENCH_ARGS ?=

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the designer need (with
-# "fuzz": also those of the fuzz build).
+# "fuzz": also those of the fuzz build; with "slow": also those of make test-slow).
 # Does nothing when everything is there already.
 set -euo pipefail
 
@@ -27,6 +27,12 @@ packages=(
 # fuzz targets are built with.
 if [[ "${1:-}" == fuzz ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
+fi
+
+# `setup.sh slow` (make test-slow) also installs valgrind, which runs tests as slowly as a loaded
+# two-core machine would.
+if [[ "${1:-}" == slow ]]; then
+    packages+=(valgrind)
 fi
 
 missing=()
