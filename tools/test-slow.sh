@@ -34,7 +34,7 @@ for test in $valgrind_tests; do
     # follow (it reports uninitialised reads in that code); they are interpreted here instead.
     if QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" TEST_DATA_DIR="$root/tests/data" \
         QT_ENABLE_REGEXP_JIT=0 timeout 3600 \
-        valgrind --tool=memcheck --error-exitcode=99 --quiet "$build/tests/$test"; then
+        valgrind --tool=memcheck --error-exitcode=99 --quiet "$build/tests/$test" -silent; then
         result=passed
     else
         result="FAILED (exit code $?)"
