@@ -125,7 +125,9 @@ bool PictureReader::isAcceptableSize(const QSize &size)
 {
     if (size.isEmpty())
         return false;
-    return qint64(size.width()) * qint64(size.height()) * 4 <= maximumDecodedBytes;
+    // Divided, not multiplied: two sides of up to 2^31 multiply past any integer type.
+    const qint64 maximumPixels = maximumDecodedBytes / 4;
+    return size.width() <= maximumPixels / size.height();
 }
 
 QByteArray PictureReader::acceptableFormat(const QString &path)

@@ -12,6 +12,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <climits>
+
 namespace {
 QByteArray le16(int value)
 {
@@ -116,6 +118,9 @@ void tst_PictureReader::decodeLimit()
     QVERIFY(!PictureReader::isAcceptableSize(QSize(10001, 10000)));
     QVERIFY(!PictureReader::isAcceptableSize(QSize(70000, 70000)));
     QVERIFY(!PictureReader::isAcceptableSize(QSize(0, 10)));
+    // The product of these sides overflows 64 bits.
+    QVERIFY(!PictureReader::isAcceptableSize(QSize(INT_MAX, INT_MAX)));
+    QVERIFY(!PictureReader::isAcceptableSize(QSize(1, INT_MAX)));
 }
 
 void tst_PictureReader::readsOnlyWhatItsDecoderReports_data()
@@ -162,6 +167,12 @@ void tst_PictureReader::readsOnlyWhatItsDecoderReports_data()
     QVERIFY(stated.open(QIODevice::ReadOnly));
     QTest::newRow("icon stating a picture beyond the file")
         << "long.ico" << stated.readAll() << QSize();
+    // Found by fuzzing: its PNG states 2147483647 x 2147483647, whose size in bytes overflowed.
+    QFile overflowing(
+        QStringLiteral(TEST_DATA_DIR "/hostile/picture-ico-png-size-overflows-int.ico"));
+    QVERIFY(overflowing.open(QIODevice::ReadOnly));
+    QTest::newRow("icon whose PNG size overflows (sample)")
+        << "overflow.ico" << overflowing.readAll() << QSize();
     QTest::newRow("icon directory past the end of the file")
         << "short.ico" << QByteArray("\x00\x00\x01\x00\x05\x00", 6) << QSize();
 }
