@@ -1,6 +1,7 @@
 #include "app/LayoutFields.h"
 
 #include "content/CustomTextEditor.h"
+#include "content/TextBound.h"
 #include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
@@ -54,7 +55,7 @@ bool LayoutFields::fill(const QString &field, const QString &value, QList<Screen
         return true;
     m_lastValues.insert(field, value);
     for (ScreenItem *item : qAsConst(m_items[field]))
-        item->setValue(QStringLiteral("Text"), typedOver(item, value));
+        item->setValue(QStringLiteral("Text"), typedOver(item, TextBound::boundedPlain(value)));
     if (changed)
         *changed << m_items[field];
     return true;

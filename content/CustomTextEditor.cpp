@@ -2,8 +2,11 @@
 
 #include "content/ContentViewer.h"
 #include "content/RichTextGuard.h"
+#include "content/TextBound.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
@@ -24,6 +27,10 @@ CustomTextEditor::CustomTextEditor(QWidget *parent) : QTextEdit(parent)
     setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setAutoFillBackground(false);
+    // Keys, pastes and drops are bounded as they end; a change made any other way (the
+    // context menu's Delete) right after it.
+    connect(this, &QTextEdit::textChanged, this, &CustomTextEditor::boundEditedText,
+        Qt::QueuedConnection);
 }
 
 void CustomTextEditor::setFullHeight(bool fullHeight)
@@ -45,18 +52,90 @@ QVariant CustomTextEditor::loadResource(int type, const QUrl &name)
 
 void CustomTextEditor::insertFromMimeData(const QMimeData *source)
 {
-    static const QString qtRichText = QStringLiteral("application/x-qrichtext");
-    const bool qtFormat = source && source->hasFormat(qtRichText);
-    if (!source || !(qtFormat || source->hasHtml()) || !acceptRichText()) {
+    if (!source) {
         QTextEdit::insertFromMimeData(source);
         return;
     }
+    // What is pasted or dropped is bounded before it is inserted and laid out; what it makes
+    // together with the text around it is bounded once it is in.
+    static const QString qtRichText = QStringLiteral("application/x-qrichtext");
+    const bool qtFormat = source->hasFormat(qtRichText);
     QMimeData bounded;
-    bounded.setHtml(RichTextGuard::bounded(
-        qtFormat ? QString::fromUtf8(source->data(qtRichText)) : source->html()));
+    if ((qtFormat || source->hasHtml()) && acceptRichText()) {
+        bounded.setHtml(TextBound::bounded(RichTextGuard::bounded(
+            qtFormat ? QString::fromUtf8(source->data(qtRichText)) : source->html())));
+    }
     if (source->hasText())
-        bounded.setText(source->text());
+        bounded.setText(TextBound::boundedPlain(source->text()));
     QTextEdit::insertFromMimeData(&bounded);
+    boundEditedText();
+}
+
+void CustomTextEditor::boundEditedText()
+{
+    // Removing what lay between two words joins them: the change that made the text too
+    // long is cut in the same step, so that undoing it undoes both.
+    if (isReadOnly() || TextBound::isWithinBounds(*document()))
+        return;
+    QTextCursor cursor(document());
+    cursor.joinPreviousEditBlock();
+    TextBound::cut(document());
+    cursor.endEditBlock();
+}
+
+void CustomTextEditor::keyPressEvent(QKeyEvent *event)
+{
+    // A key that would make the text or one of its words longer than it may be does nothing:
+    // a letter typed onto a word at the bound, or the removal of the space between two words
+    // that are too long together.
+    const QString typed = typedBy(event);
+    const bool removes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (!isReadOnly() && (removes || !typed.isEmpty())
+        && !TextBound::fitsTyping(changedBy(event), typed)) {
+        event->accept();
+        QApplication::beep();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+    boundEditedText();
+}
+
+void CustomTextEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!isReadOnly() && !event->commitString().isEmpty()
+        && !TextBound::fitsTyping(textCursor(), event->commitString())) {
+        QInputMethodEvent refused(QString(), event->attributes());
+        QTextEdit::inputMethodEvent(&refused);
+        QApplication::beep();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+QString CustomTextEditor::typedBy(const QKeyEvent *event)
+{
+    // What the text control inserts for the key.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return QStringLiteral("\n");
+    const QString text = event->text();
+    if (text.isEmpty() || event->modifiers().testFlag(Qt::ControlModifier))
+        return {};
+    if (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'))
+        return text;
+    return {};
+}
+
+QTextCursor CustomTextEditor::changedBy(const QKeyEvent *event) const
+{
+    // What the key replaces: the selection, or the character it removes.
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Backspace)
+            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        else if (event->key() == Qt::Key_Delete)
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    }
+    return cursor;
 }
 
 bool CustomTextEditor::event(QEvent *event)

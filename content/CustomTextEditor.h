@@ -6,8 +6,8 @@ class ContentViewer;
 class QPainter;
 
 // The rich-text editor that draws a text item and becomes its in-place editor on double-click.
-// Its document loads no resources (no file, no URL, no data: URL), and rich text pasted into it
-// is bounded as text read from a layout is.
+// Its document loads no resources (no file, no URL, no data: URL), and text pasted, dropped or
+// typed into it is bounded as text read from a layout is.
 class CustomTextEditor final : public QTextEdit
 {
     Q_OBJECT
@@ -24,6 +24,8 @@ public:
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     // The editor covers the text item: its one-pixel ring and its viewport paint the item
     // frame's marks above the text, each over its own pixels.
     bool event(QEvent *event) override;
@@ -31,6 +33,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Cuts what the user's last change made too long, while editing in place.
+    void boundEditedText();
+    // The text that the key types; empty for a key that types nothing.
+    static QString typedBy(const QKeyEvent *event);
+    // The cursor whose selection the key replaces by what it types.
+    QTextCursor changedBy(const QKeyEvent *event) const;
     // The content whose text the editor displays; null while it edits in place.
     const ContentViewer *displayedContent() const;
     void paintFrameMarks(QPainter *painter, const QWidget *widget) const;

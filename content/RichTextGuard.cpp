@@ -1,5 +1,7 @@
 #include "content/RichTextGuard.h"
 
+#include "content/ParsingDocument.h"
+
 #include <QImage>
 #include <QSet>
 #include <QTextDocument>
@@ -10,16 +12,6 @@
 #include <QVector>
 
 namespace {
-// A document that only parses: it loads no resources.
-class ParsingDocument : public QTextDocument
-{
-protected:
-    QVariant loadResource(int type, const QUrl &name) override
-    {
-        return RichTextGuard::placeholderResource(type, name);
-    }
-};
-
 struct OpenElement
 {
     QString name;

@@ -4,6 +4,7 @@
 #include "content/GeometryBounds.h"
 #include "content/ParameterKeys.h"
 #include "content/RichTextGuard.h"
+#include "content/TextBound.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
@@ -275,7 +276,7 @@ void TextOutput::setValue(QString key, QVariant value)
 
     if (key == QLatin1String("Text")) {
         // What the document shows is what the item keeps and saves.
-        value = RichTextGuard::bounded(value.toString());
+        value = TextBound::bounded(RichTextGuard::bounded(value.toString()));
         m_values[key] = value;
         emit valueChanged(key, value);
         m_editor->document()->setHtml(value.toString());
