@@ -56,6 +56,8 @@ bool ContentViewer::event(QEvent *event)
 
 void ContentViewer::editValue(QString key, QVariant value)
 {
+    if (!ParameterKeys::isEditable(key))
+        return;
     if (m_frame)
         m_frame->editValue(key, value);
     else
@@ -81,6 +83,11 @@ QStringList ContentViewer::getEnumsFor(QString)
 
 void ContentViewer::setValues(QVariantMap values)
 {
+    // The type stays the content's own, and the name is the frame's.
+    values.remove(ParameterKeys::type);
+    values.remove(ParameterKeys::itemName);
+    if (m_values.contains(ParameterKeys::type))
+        values.insert(ParameterKeys::type, m_values.value(ParameterKeys::type));
     m_values = values;
     anyValueChanged();
 }
@@ -202,17 +209,59 @@ QJsonObject ContentViewer::writeRecord()
     return record;
 }
 
+namespace {
+bool isNumber(const QJsonValue &value)
+{
+    bool whole = false;
+    value.toString().trimmed().toLongLong(&whole);
+    return value.isDouble() || whole;
+}
+
+// The record's value as the parameter takes it in. A value of a JSON type that the
+// parameter does not read (a list or an object; text that is no number for a number; a
+// number for a switch or for a text) becomes what the content makes of it, once: 0, true or
+// false, or its text, and for the geometry that limited to the canvas. The record written
+// later then says what the item shows. A missing value or null stays empty, which is written
+// as null (or as empty text); but the frame takes a missing or null geometry as 0, and so
+// does its record.
+QVariant readValue(ParameterKinds::ValueType kind, const QString &key, const QJsonValue &value)
+{
+    const bool geometry = GeometryBounds::minimum(key).isValid();
+    if ((value.isUndefined() || value.isNull()) && !geometry)
+        return {};
+    // Read as a number, an empty text is an empty value as well.
+    if (kind == ParameterKinds::Int && !geometry && value.isString()
+        && value.toString().trimmed().isEmpty())
+        return {};
+    switch (kind) {
+    case ParameterKinds::Int:
+        if (isNumber(value))
+            return GeometryBounds::valueFromRecord(key, value);
+        return GeometryBounds::valueFromRecord(key, QJsonValue(value.toVariant().toInt()));
+    case ParameterKinds::Bool:
+        if (value.isBool() || value.isString())
+            return value.toVariant();
+        return value.toVariant().toBool();
+    default:
+        if (value.isString())
+            return value.toVariant();
+        return value.toVariant().toString();
+    }
+}
+}
+
 bool ContentViewer::fromJson(QJsonObject record)
 {
     bool result = true;
     const auto definitions = getValueNameTypeDefinition();
     m_applyingRecord = true;
     for (const auto &definition : definitions) {
-        if (m_values.contains(definition.first))
-            setValue(definition.first,
-                GeometryBounds::valueFromRecord(definition.first, record.value(definition.first)));
-        else
+        const QString &key = definition.first;
+        if (!m_values.contains(key)) {
             result = false;
+            continue;
+        }
+        setValue(key, readValue(definition.second, key, record.value(key)));
     }
     m_applyingRecord = false;
     anyValueChanged();

@@ -55,6 +55,8 @@ private slots:
     void malformedDocumentLoadsSafely();
     void readLimitsOnce_data();
     void readLimitsOnce();
+    void wrongTypesReadAsTheItemShowsThem_data();
+    void wrongTypesReadAsTheItemShowsThem();
 
 private:
     Screen *newCanvas();
@@ -414,6 +416,80 @@ void tst_LayoutDocument::readLimitsOnce()
     Screen *fresh = newCanvas();
     fresh->fromJson(QJsonDocument::fromJson(saved).object());
     QCOMPARE(fresh->size(), canvas);
+    QCOMPARE(documentText(*fresh), saved);
+}
+
+void tst_LayoutDocument::wrongTypesReadAsTheItemShowsThem_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("key"); // of the last item; empty: only the general checks
+    QTest::addColumn<QJsonValue>("recorded");
+
+    QTest::newRow("null, texts, lists and objects for the geometry (sample)")
+        << readFile(TEST_DATA_DIR "/hostile/record-values-of-the-wrong-json-type.lay") << QString()
+        << QJsonValue();
+    const auto item = [](const QString &type, const QString &key, const char *value) {
+        return QStringLiteral(R"({"parameters": {"Width": 800, "Height": 400}, "items": [
+            {"Type": "%1", "X": 10, "Y": 20, "W": 40, "H": 30, "%2": %3}]})")
+            .arg(type, key, QLatin1String(value))
+            .toUtf8();
+    };
+    QTest::newRow("picture height null")
+        << item("Image Viewer", "H", "null") << "H" << QJsonValue(0);
+    QTest::newRow("animation width a list")
+        << item("Animation Viewer", "W", "[40]") << "W" << QJsonValue(0);
+    QTest::newRow("shape X as text") << item("Shape", "X", R"("25")") << "X" << QJsonValue(25);
+    QTest::newRow("shape Y as an object")
+        << item("Shape", "Y", R"({"y": 1})") << "Y" << QJsonValue(0);
+    QTest::newRow("shape opacity a list")
+        << item("Shape", "Opacity", "[50]") << "Opacity" << QJsonValue(0);
+    QTest::newRow("shape opacity as other text")
+        << item("Shape", "Opacity", R"("half")") << "Opacity" << QJsonValue(0);
+    QTest::newRow("shape fill a number")
+        << item("Shape", "Fill", "2") << "Fill" << QJsonValue(true);
+    QTest::newRow("shape border an object")
+        << item("Shape", "Border", "{}") << "Border" << QJsonValue(false);
+    QTest::newRow("shape colour a list")
+        << item("Shape", "Color", R"(["red"])") << "Color" << QJsonValue("");
+    QTest::newRow("picture path a number")
+        << item("Image Viewer", "Path", "7") << "Path" << QJsonValue("7");
+    QTest::newRow("text size a list") << item("Text", "Size", "[12]") << "Size" << QJsonValue("0");
+    QTest::newRow("text bold an object")
+        << item("Text", "Bold", "{}") << "Bold" << QJsonValue("false");
+    QTest::newRow("text type a list")
+        << item("Text", "Text Type", R"(["Score"])") << "Text Type" << QJsonValue("");
+    // What a layout written by the program holds stays as it is.
+    QTest::newRow("text size as text")
+        << item("Text", "Size", R"("12")") << "Size" << QJsonValue("12");
+    QTest::newRow("shape colour null") << item("Shape", "Color", "null") << "Color" << QJsonValue();
+}
+
+void tst_LayoutDocument::wrongTypesReadAsTheItemShowsThem()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, recorded);
+
+    m_canvas->fromJson(QJsonDocument::fromJson(text).object());
+    QVERIFY(!m_canvas->allItems().isEmpty());
+    if (!key.isEmpty())
+        QCOMPARE(m_canvas->allItems().last()->toJson().value(key), recorded);
+
+    // Every record says where its frame is, and a copy made from it records the same.
+    Screen *copies = newCanvas();
+    for (ScreenItem *item : m_canvas->allItems()) {
+        const QJsonObject record = item->toJson();
+        const QRect recordedFrame(record.value("X").toInt(), record.value("Y").toInt(),
+            record.value("W").toInt(), record.value("H").toInt());
+        QCOMPARE(recordedFrame, item->geometry());
+        ScreenItem *copy = copies->createItemFromJson(record);
+        QVERIFY(copy);
+        QCOMPARE(copy->toJson(), record);
+    }
+
+    const QByteArray saved = documentText(*m_canvas);
+    Screen *fresh = newCanvas();
+    fresh->fromJson(QJsonDocument::fromJson(saved).object());
     QCOMPARE(documentText(*fresh), saved);
 }
 
