@@ -14,4 +14,12 @@ inline const QString itemName = QStringLiteral("ScreenItemName");
 inline const QString canvasWidth = QStringLiteral("Width");
 inline const QString canvasHeight = QStringLiteral("Height");
 inline const QString backgroundColor = QStringLiteral("Background Color");
+
+// Whether an edit may change the key: an item's type decides what it is (a record that
+// names no known type is dropped by a copy, a paste or an open), and its name changes only
+// by renaming it.
+inline bool isEditable(const QString &key)
+{
+    return key != type && key != itemName;
+}
 }

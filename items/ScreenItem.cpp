@@ -286,6 +286,8 @@ void ScreenItem::rename(QString myName)
 
 void ScreenItem::editValue(const QString &key, const QVariant &value)
 {
+    if (!ParameterKeys::isEditable(key))
+        return;
     if (m_canvas)
         m_canvas->setItemValue(this, key, value);
     else
@@ -338,6 +340,8 @@ QVariant ScreenItem::getMinValue(QString key)
 
 void ScreenItem::setValue(QString key, QVariant value)
 {
+    if (!ParameterKeys::isEditable(key))
+        return;
     if (m_content)
         m_content->setValue(key, value);
     if (m_canvas)

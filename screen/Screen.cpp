@@ -2,6 +2,7 @@
 
 #include "content/AnimationViewer.h"
 #include "content/ImageViewerItem.h"
+#include "content/ParameterKeys.h"
 #include "content/Shape.h"
 #include "content/TextOutput.h"
 #include "items/ScreenItem.h"
@@ -413,6 +414,8 @@ void Screen::setItemGeometry(ScreenItem *item, QRect geometry, const QString &st
 
 void Screen::setItemValue(ScreenItem *item, const QString &key, const QVariant &value)
 {
+    if (!ParameterKeys::isEditable(key))
+        return;
     const int index = m_allItems.indexOf(item);
     if (index < 0) {
         item->setValue(key, value);

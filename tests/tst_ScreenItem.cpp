@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QUndoStack>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ResizeMode)
@@ -117,6 +118,8 @@ private slots:
     void renderModeIgnoresMouseAndKeys();
     void frameMovedOverTheEdgeKeepsItsRecord_data();
     void frameMovedOverTheEdgeKeepsItsRecord();
+    void typeAndNameRefuseEdits_data();
+    void typeAndNameRefuseEdits();
 
 private:
     ScreenItem *frame(QRect geometry);
@@ -538,6 +541,52 @@ void tst_ScreenItem::frameMovedOverTheEdgeKeepsItsRecord()
     QVERIFY(copy);
     QCOMPARE(copy->geometry(), shown);
     QCOMPARE(copy->toJson(), record);
+}
+
+void tst_ScreenItem::typeAndNameRefuseEdits_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("key");
+
+    for (const char *way :
+        { "panel edit", "frame edit", "canvas edit", "frame value", "frame values" }) {
+        for (const char *key : { "Type", "ScreenItemName" })
+            QTest::addRow("%s of %s", way, key) << way << key;
+    }
+}
+
+void tst_ScreenItem::typeAndNameRefuseEdits()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, key);
+    ScreenItem *item = m_screen->createItemFromJson(
+        { { "Type", "Shape" }, { "ScreenItemName", "Box" }, { "X", 10 }, { "Y", 10 } });
+    QVERIFY(item);
+    const QJsonObject before = item->toJson();
+    const int steps = m_screen->undoStack()->count();
+
+    const QString value = QStringLiteral("Nothing");
+    if (way == "panel edit") {
+        item->content()->editValue(key, value);
+    } else if (way == "frame edit") {
+        item->editValue(key, value);
+    } else if (way == "canvas edit") {
+        m_screen->setItemValue(item, key, value);
+    } else if (way == "frame value") {
+        item->setValue(key, value);
+    } else {
+        QVariantMap values = item->getValues();
+        values.insert(key, value);
+        item->setValues(values);
+    }
+
+    QCOMPARE(item->toJson(), before);
+    QCOMPARE(item->getMyName(), QString("Box"));
+    QCOMPARE(m_screen->undoStack()->count(), steps);
+    // A copy of the item is made from its record: it still names a known type.
+    ScreenItem *copy = m_screen->createItemFromJson(item->toJson());
+    QVERIFY(copy);
+    QCOMPARE(copy->toJson(), before);
 }
 
 QTEST_MAIN(tst_ScreenItem)
