@@ -218,34 +218,30 @@ bool isNumber(const QJsonValue &value)
 }
 
 // The record's value as the parameter takes it in. A value of a JSON type that the
-// parameter does not read (a list or an object; text that is no number for a number; a
-// number for a switch or for a text) becomes what the content makes of it, once: 0, true or
-// false, or its text, and for the geometry that limited to the canvas. The record written
-// later then says what the item shows. A missing value or null stays empty, which is written
-// as null (or as empty text); but the frame takes a missing or null geometry as 0, and so
-// does its record.
+// parameter cannot read (a list or an object; for a number also text that is no number)
+// becomes what the content makes of it, once: 0, false or empty text, and for the geometry
+// that limited to the canvas. The record written later then says what the item shows.
+// Numbers, texts and switches are kept as they are read; null and a missing value stay
+// empty values, written as null (or empty text), but for the geometry, which the frame
+// takes as 0.
 QVariant readValue(ParameterKinds::ValueType kind, const QString &key, const QJsonValue &value)
 {
     const bool geometry = GeometryBounds::minimum(key).isValid();
     if ((value.isUndefined() || value.isNull()) && !geometry)
         return {};
-    // Read as a number, an empty text is an empty value as well.
-    if (kind == ParameterKinds::Int && !geometry && value.isString()
-        && value.toString().trimmed().isEmpty())
-        return {};
+    const bool readable = value.isDouble() || value.isString() || value.isBool();
     switch (kind) {
     case ParameterKinds::Int:
-        if (isNumber(value))
+        if (isNumber(value) || (value.isBool() && !geometry))
             return GeometryBounds::valueFromRecord(key, value);
+        // Read as a number, an empty text is an empty value as well.
+        if (value.isString() && value.toString().trimmed().isEmpty() && !geometry)
+            return {};
         return GeometryBounds::valueFromRecord(key, QJsonValue(value.toVariant().toInt()));
     case ParameterKinds::Bool:
-        if (value.isBool() || value.isString())
-            return value.toVariant();
-        return value.toVariant().toBool();
+        return readable ? value.toVariant() : QVariant(false);
     default:
-        if (value.isString())
-            return value.toVariant();
-        return value.toVariant().toString();
+        return readable ? value.toVariant() : QVariant(QString());
     }
 }
 }

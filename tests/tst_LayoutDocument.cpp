@@ -445,14 +445,11 @@ void tst_LayoutDocument::wrongTypesReadAsTheItemShowsThem_data()
         << item("Shape", "Opacity", "[50]") << "Opacity" << QJsonValue(0);
     QTest::newRow("shape opacity as other text")
         << item("Shape", "Opacity", R"("half")") << "Opacity" << QJsonValue(0);
-    QTest::newRow("shape fill a number")
-        << item("Shape", "Fill", "2") << "Fill" << QJsonValue(true);
     QTest::newRow("shape border an object")
         << item("Shape", "Border", "{}") << "Border" << QJsonValue(false);
     QTest::newRow("shape colour a list")
         << item("Shape", "Color", R"(["red"])") << "Color" << QJsonValue("");
-    QTest::newRow("picture path a number")
-        << item("Image Viewer", "Path", "7") << "Path" << QJsonValue("7");
+    QTest::newRow("shape X a switch") << item("Shape", "X", "true") << "X" << QJsonValue(1);
     QTest::newRow("text size a list") << item("Text", "Size", "[12]") << "Size" << QJsonValue("0");
     QTest::newRow("text bold an object")
         << item("Text", "Bold", "{}") << "Bold" << QJsonValue("false");
@@ -462,6 +459,9 @@ void tst_LayoutDocument::wrongTypesReadAsTheItemShowsThem_data()
     QTest::newRow("text size as text")
         << item("Text", "Size", R"("12")") << "Size" << QJsonValue("12");
     QTest::newRow("shape colour null") << item("Shape", "Color", "null") << "Color" << QJsonValue();
+    QTest::newRow("shape fill a number") << item("Shape", "Fill", "2") << "Fill" << QJsonValue(2);
+    QTest::newRow("picture path a number")
+        << item("Image Viewer", "Path", "7") << "Path" << QJsonValue(7);
 }
 
 void tst_LayoutDocument::wrongTypesReadAsTheItemShowsThem()
