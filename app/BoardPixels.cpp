@@ -24,8 +24,10 @@ void BoardPixels::wire(const QImage &frame, QByteArray *out) const
     // The canvas's picture is premultiplied; a translucent pixel is sent with its own colour,
     // as a picture file written from the frame holds it.
     const bool premultiplied = frame.format() == QImage::Format_ARGB32_Premultiplied;
+    // A 32-bit picture's rows follow one another without padding: the index is the place.
+    const bool packed = stride == width;
     for (const int index : order) {
-        QRgb pixel = pixels[(index / width) * stride + index % width];
+        QRgb pixel = packed ? pixels[index] : pixels[(index / width) * stride + index % width];
         if (premultiplied && qAlpha(pixel) != 255)
             pixel = qUnpremultiply(pixel);
         *bytes++ = m_levels[size_t(qRed(pixel))];
