@@ -65,6 +65,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createUi();
     setSizeOnScreen();
     createEditMenu();
+    createViewMenu();
     QGuiApplication::setApplicationDisplayName(tr("LED Layout Designer"));
     // The title shows the document and, while the layout is edited, the modified marker.
     connect(m_screen, &Screen::editedChanged, this, &MainWindow::setWindowModified);
@@ -95,6 +96,23 @@ void MainWindow::createEditMenu()
     m_editMenu->addAction(m_undoAction);
     m_editMenu->addAction(m_redoAction);
     m_menuBar->insertMenu(m_helpMenu->menuAction(), m_editMenu);
+}
+
+void MainWindow::createViewMenu()
+{
+    m_viewMenu = new QMenu(tr("View"), m_menuBar);
+    m_snapAction = new QAction(tr("Snap"), this);
+    m_snapAction->setCheckable(true);
+    m_snapAction->setChecked(m_screen->snapping());
+    connect(m_snapAction, &QAction::toggled, m_screen, &Screen::setSnapping);
+    m_showOutlinesAction = new QAction(tr("Show Outlines"), this);
+    m_showOutlinesAction->setCheckable(true);
+    m_showOutlinesAction->setChecked(m_screen->outlinesShown());
+    m_showOutlinesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(m_showOutlinesAction, &QAction::toggled, m_screen, &Screen::setOutlinesShown);
+    m_viewMenu->addAction(m_snapAction);
+    m_viewMenu->addAction(m_showOutlinesAction);
+    m_menuBar->insertMenu(m_helpMenu->menuAction(), m_viewMenu);
 }
 
 void MainWindow::showFilePath()

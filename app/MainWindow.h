@@ -67,6 +67,8 @@ private:
     void setSizeOnScreen();
     // "Edit": undo and redo of the canvas's history, between "File" and "Help".
     void createEditMenu();
+    // "View": how the canvas is shown and worked on, before "Help".
+    void createViewMenu();
     // The window's title names the current document, or "Untitled".
     void showFilePath();
     // Writes the canvas's document to the file; true only when the file was written.
@@ -99,6 +101,9 @@ private:
     QMenu *m_fileMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     QMenu *m_editMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QAction *m_snapAction = nullptr;
+    QAction *m_showOutlinesAction = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     QAction *m_openAction = nullptr;

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class ScreenItem;
 
@@ -23,6 +24,8 @@ public:
     // a drag is under way): the layout is edited.
     virtual void itemChanged(ScreenItem *item) = 0;
     virtual QSize canvasSize() const = 0;
+    // Whether unselected items show their dotted outline.
+    virtual bool outlinesShown() const = 0;
 
     virtual QList<ScreenItem *> selectedItems() const = 0;
     virtual void selectOnly(ScreenItem *item) = 0;
@@ -37,6 +40,15 @@ public:
     // Moves every selected item by the offset, keeping their bounding box on the canvas;
     // returns the offset applied.
     virtual QPoint moveSelectionBy(QPoint offset) = 0;
+    // A mouse drag of the selection by the offset from where it stands. With snap, an edge
+    // or centre line of the selection's bounding box that comes near another item's or the
+    // canvas's lands on it, and a guide shows there until the gesture ends. Returns the
+    // offset applied.
+    virtual QPoint dragSelectionBy(QPoint offset, bool snap) = 0;
+    // The edges a mouse resize moves, vertical ones by their x and horizontal ones by their
+    // y: the offset that lands the nearest of them on a near edge or centre line of another
+    // item or of the canvas, along each axis (none without snap). Guides show as above.
+    virtual QPoint snapEdges(const QVector<qreal> &xs, const QVector<qreal> &ys, bool snap) = 0;
     // One key press: moves or resizes every selected item by one step; a run of presses on
     // the same selection makes one step.
     virtual void nudgeSelection(QPoint step) = 0;

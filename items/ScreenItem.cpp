@@ -124,8 +124,14 @@ void ScreenItem::updateBorder()
     // The content paints the marks above itself. The frame, which the content fills, asks
     // for the repaint: a frame just shown has asked already, and each widget that asks costs
     // the repaint a walk over all items stacked above it.
-    if (m_border.setState(m_selected, m_renderMode || !m_content) && m_content)
+    const bool outlined = !m_canvas || m_canvas->outlinesShown();
+    if (m_border.setState(m_selected, m_renderMode || !m_content, outlined) && m_content)
         update();
+}
+
+void ScreenItem::paintMarksOnView(QPainter *painter, const QRect &viewRect) const
+{
+    m_border.paintOnView(*painter, viewRect);
 }
 
 void ScreenItem::paintMarks(QPainter *painter, const QRect &frameRect)
@@ -454,9 +460,11 @@ void ScreenItem::mouseMoveEvent(QMouseEvent *event)
         return;
     }
 
+    // Alt held, the pointer goes where it is put.
+    const bool snap = !(event->modifiers() & Qt::AltModifier);
     if (m_resizeMode == ResizeMode::None || m_resizeMode == ResizeMode::Move) {
         if (m_selected && m_canvas) {
-            m_canvas->moveSelectionBy(canvasPoint - m_pressOffset - startPosition);
+            m_canvas->dragSelectionBy(canvasPoint - m_pressOffset - startPosition, snap);
         } else if (m_resizeMode == ResizeMode::Move) {
             emit newGeometry(geometry());
         } else {
@@ -467,16 +475,31 @@ void ScreenItem::mouseMoveEvent(QMouseEvent *event)
         return;
     }
 
-    resizeByMouse(canvasPoint, event->pos());
+    resizeByMouse(canvasPoint, event->pos(), snap);
     if (QWidget *canvas = parentWidget())
         canvas->update();
     emit newGeometry(geometry());
 }
 
-void ScreenItem::resizeByMouse(QPoint canvasPoint, QPoint localPoint)
+void ScreenItem::resizeByMouse(QPoint canvasPoint, QPoint localPoint, bool snap)
 {
     if (!m_canvas)
         return;
+    // The edges the pointer moves, where it would put them; snapped, the pointer is taken
+    // to be where it puts them onto their targets.
+    QVector<qreal> xs;
+    QVector<qreal> ys;
+    if (movesLeftEdge(m_resizeMode))
+        xs.append(canvasPoint.x() - m_pressOffset.x());
+    else if (movesRightEdge(m_resizeMode))
+        xs.append(canvasPoint.x());
+    if (movesTopEdge(m_resizeMode))
+        ys.append(canvasPoint.y() - m_pressOffset.y());
+    else if (movesBottomEdge(m_resizeMode))
+        ys.append(canvasPoint.y());
+    const QPoint snapped = m_canvas->snapEdges(xs, ys, snap);
+    canvasPoint += snapped;
+    localPoint += snapped;
     const QSize canvasSize = m_canvas->canvasSize();
     const int screenWidth = canvasSize.width();
     const int screenHeight = canvasSize.height();

@@ -41,6 +41,12 @@ public:
     // Leaves the border and the handles out of what the frame paints, without a repaint: for
     // a picture of the canvas painted while the window does not paint.
     void leaveMarksOut(bool leaveOut);
+    // Paints the border and the handles in view pixels, over the frame's view pixels, for the
+    // zoomed view (which leaves them out of the canvas it enlarges).
+    void paintMarksOnView(QPainter *painter, const QRect &viewRect) const;
+    // Shows the marks the frame's state and its canvas ask for (the canvas shows or hides the
+    // outlines of unselected items).
+    void updateBorder();
     void fillSettingsPanel(QWidget *panel);
     QJsonObject toJson() const;
     void fromJson(QJsonObject record);
@@ -103,8 +109,7 @@ private:
     // The items the context menu's Duplicate and Delete act on: the selection when this
     // frame is part of a selection of two or more, else this frame alone.
     QList<ScreenItem *> contextItems() const;
-    void resizeByMouse(QPoint canvasPoint, QPoint localPoint);
-    void updateBorder();
+    void resizeByMouse(QPoint canvasPoint, QPoint localPoint, bool snap);
 
     ItemCanvas *m_canvas = nullptr;
     bool m_selected = false;

@@ -100,18 +100,39 @@ void drawDottedLine(QPainter &painter, QPoint from, QPoint to, int penWidth, boo
 }
 }
 
-bool EditModeBorderRenderer::setState(bool selected, bool hidden)
+bool EditModeBorderRenderer::setState(bool selected, bool hidden, bool outlined)
 {
-    if (selected == m_selected && hidden == m_hidden)
+    if (selected == m_selected && hidden == m_hidden && outlined == m_outlined)
         return false;
     m_selected = selected;
     m_hidden = hidden;
+    m_outlined = outlined;
     return true;
 }
 
 void EditModeBorderRenderer::paint(QPainter &painter, QSize size) const
 {
-    if (m_hidden || m_leftOut)
+    if (m_leftOut)
+        return;
+    // The handles as they always were at 100 %: four pixels.
+    paintMarks(painter, size, 4);
+}
+
+void EditModeBorderRenderer::paintOnView(QPainter &painter, const QRect &viewRect) const
+{
+    if (viewRect.isEmpty())
+        return;
+    painter.save();
+    // Inside the frame's view pixels, which the view repaints whenever the frame changes.
+    painter.setClipRect(viewRect, Qt::IntersectClip);
+    painter.translate(viewRect.topLeft());
+    paintMarks(painter, viewRect.size(), viewHandleSide);
+    painter.restore();
+}
+
+void EditModeBorderRenderer::paintMarks(QPainter &painter, QSize size, int handleSide) const
+{
+    if (m_hidden || (!m_selected && !m_outlined))
         return;
 
     const bool selected = m_selected;
@@ -134,12 +155,13 @@ void EditModeBorderRenderer::paint(QPainter &painter, QSize size) const
 
     if (!selected)
         return;
-    const int midX = int(std::lround((w - 4) / 2.0));
-    const int midY = int(std::lround((h - 4) / 2.0));
-    const QPoint corners[] = { { 0, 0 }, { 0, midY }, { 0, h - 4 }, { w - 4, 0 }, { w - 4, midY },
-        { w - 4, h - 4 }, { midX, 0 }, { midX, h - 4 } };
+    const int side = handleSide;
+    const int midX = int(std::lround((w - side) / 2.0));
+    const int midY = int(std::lround((h - side) / 2.0));
+    const QPoint corners[] = { { 0, 0 }, { 0, midY }, { 0, h - side }, { w - side, 0 },
+        { w - side, midY }, { w - side, h - side }, { midX, 0 }, { midX, h - side } };
     // Whole pixels either way; without antialiasing they are plain fills.
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const QPoint &corner : corners)
-        painter.fillRect(QRect(corner, corner + QPoint(3, 3)), QColor(0, 255, 0));
+        painter.fillRect(QRect(corner, QSize(side, side)), QColor(0, 255, 0));
 }

@@ -8,6 +8,7 @@
 #include "items/ScreenItem.h"
 #include "screen/CanvasCommand.h"
 #include "screen/GeometryCommand.h"
+#include "screen/GuideOverlay.h"
 #include "screen/ItemRecordCommand.h"
 #include "screen/ItemsCommand.h"
 #include "screen/LayoutDocument.h"
@@ -18,6 +19,9 @@
 #include <QClipboard>
 #include <QDebug>
 #include <QDragEnterEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QJsonDocument>
 #include <QMimeData>
@@ -37,6 +41,39 @@ const QColor gridColor(50, 50, 50, 100);
 // Steps that merge with the step before them when they act on the same items.
 const int nudgeMergeId = 1;
 const int resizeKeysMergeId = 2;
+
+// Where a line of the given positions lands on the nearest of the targets within reach:
+// the offset along that axis, 0 when none is within reach; the target reached in guide.
+qreal nearestTarget(
+    const QVector<qreal> &moving, const QVector<qreal> &targets, qreal reach, bool *found)
+{
+    qreal best = 0;
+    *found = false;
+    for (qreal position : moving) {
+        for (qreal target : targets) {
+            const qreal distance = target - position;
+            if (qAbs(distance) <= reach && (!*found || qAbs(distance) < qAbs(best))) {
+                best = distance;
+                *found = true;
+            }
+        }
+    }
+    return best;
+}
+
+// The targets the moved lines lie on, after the move.
+QVector<qreal> reached(const QVector<qreal> &moving, const QVector<qreal> &targets)
+{
+    QVector<qreal> lines;
+    for (qreal position : moving) {
+        for (qreal target : targets) {
+            // A centre line of an odd size lands half a pixel beside an edge at best.
+            if (qAbs(target - position) <= 0.5 && !lines.contains(target))
+                lines.append(target);
+        }
+    }
+    return lines;
+}
 }
 
 Screen::Screen(QWidget *parent) : QWidget(parent)
@@ -55,6 +92,8 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
     connect(m_pasteShortcut, &QShortcut::activated, this, &Screen::pasteShortcutActivated);
     connect(m_selectAllShortcut, &QShortcut::activated, this, &Screen::selectAllShortcutActivated);
     setFocusPolicy(Qt::StrongFocus);
+
+    m_guides = new GuideOverlay(this);
 
     m_undoStack = new QUndoStack(this);
     m_undoStack->setUndoLimit(undoLimit);
@@ -317,6 +356,7 @@ void Screen::beginGeometryChange(const QList<ScreenItem *> &items)
 
 void Screen::endGeometryChange(const QString &stepName)
 {
+    m_guides->setGuides({}, {});
     QVector<int> indexes;
     QVector<QPair<int, QRect>> before;
     indexes.swap(m_gestureItems);
@@ -369,6 +409,74 @@ QPoint Screen::moveSelectionBy(QPoint offset)
         item->move(item->pos() + QPoint(dx, dy));
     update();
     return QPoint(dx, dy);
+}
+
+QPoint Screen::dragSelectionBy(QPoint offset, bool snap)
+{
+    if (m_selectedItems.isEmpty())
+        return {};
+    QRect box;
+    for (ScreenItem *item : qAsConst(m_selectedItems))
+        box |= item->geometry();
+    box.translate(offset);
+    const qreal left = box.x();
+    const qreal top = box.y();
+    const qreal right = box.x() + box.width();
+    const qreal bottom = box.y() + box.height();
+    const QPoint snapped
+        = snapEdges({ left, (left + right) / 2, right }, { top, (top + bottom) / 2, bottom }, snap);
+    return moveSelectionBy(offset + snapped);
+}
+
+double Screen::viewZoom() const
+{
+    const QGraphicsProxyWidget *proxy = graphicsProxyWidget();
+    if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty())
+        return 1.0;
+    return proxy->scene()->views().first()->transform().m11();
+}
+
+QPoint Screen::snapEdges(const QVector<qreal> &xs, const QVector<qreal> &ys, bool snap)
+{
+    if (!snap || !m_snapping) {
+        m_guides->setGuides({}, {});
+        return {};
+    }
+    // The lines of every item the gesture does not move, and the canvas's.
+    QVector<bool> moving(m_allItems.size(), false);
+    for (int index : qAsConst(m_gestureItems)) {
+        if (index >= 0 && index < moving.size())
+            moving[index] = true;
+    }
+    QVector<qreal> targetXs { 0, width() / 2.0, qreal(width()) };
+    QVector<qreal> targetYs { 0, height() / 2.0, qreal(height()) };
+    for (int index = 0; index < m_allItems.size(); ++index) {
+        if (moving.at(index))
+            continue;
+        const QRect geometry = m_allItems.at(index)->geometry();
+        const qreal left = geometry.x();
+        const qreal top = geometry.y();
+        const qreal right = left + geometry.width();
+        const qreal bottom = top + geometry.height();
+        targetXs << left << (left + right) / 2 << right;
+        targetYs << top << (top + bottom) / 2 << bottom;
+    }
+    const qreal reach = snapDistance / viewZoom();
+    bool foundX = false;
+    bool foundY = false;
+    const qreal dx = nearestTarget(xs, targetXs, reach, &foundX);
+    const qreal dy = nearestTarget(ys, targetYs, reach, &foundY);
+    // Whole pixels only; a centre line half a pixel off lands on the nearer side.
+    const QPoint offset(qRound(dx), qRound(dy));
+    QVector<qreal> movedXs;
+    QVector<qreal> movedYs;
+    for (qreal x : xs)
+        movedXs.append(x + offset.x());
+    for (qreal y : ys)
+        movedYs.append(y + offset.y());
+    m_guides->setGuides(foundX ? reached(movedXs, targetXs) : QVector<qreal>(),
+        foundY ? reached(movedYs, targetYs) : QVector<qreal>());
+    return offset;
 }
 
 void Screen::nudgeSelection(QPoint step)
@@ -742,15 +850,57 @@ void Screen::paintPicture(QImage *picture, const QRegion &region)
     // before the marks are back, and updating every frame for it would repaint them all.
     const bool renderMode = m_renderMode;
     m_renderMode = true;
-    for (ScreenItem *item : qAsConst(m_allItems))
-        item->leaveMarksOut(true);
+    setMarksLeftOut(true);
     if (region.isEmpty())
         render(picture);
     else
         render(picture, region.boundingRect().topLeft(), region);
-    for (ScreenItem *item : qAsConst(m_allItems))
-        item->leaveMarksOut(false);
+    setMarksLeftOut(false);
     m_renderMode = renderMode;
+}
+
+void Screen::setMarksLeftOut(bool leftOut)
+{
+    for (ScreenItem *item : qAsConst(m_allItems))
+        item->leaveMarksOut(leftOut);
+    m_guides->leaveOut(leftOut);
+}
+
+void Screen::paintMarksOnView(QPainter *painter, const QRect &exposed) const
+{
+    if (m_renderMode)
+        return;
+    const QTransform toView = painter->transform();
+    painter->save();
+    painter->resetTransform();
+    // A frame's marks lie inside its own pixels.
+    for (ScreenItem *item : m_allItems) {
+        const QRect geometry = item->geometry();
+        if (!geometry.intersects(exposed))
+            continue;
+        const QPointF topLeft = toView.map(QPointF(geometry.topLeft()));
+        const QPointF end
+            = toView.map(QPointF(geometry.topLeft() + QPoint(geometry.width(), geometry.height())));
+        const QPoint viewTopLeft(qRound(topLeft.x()), qRound(topLeft.y()));
+        const QPoint viewEnd(qRound(end.x()), qRound(end.y()));
+        item->paintMarksOnView(painter, QRect(viewTopLeft, viewEnd - QPoint(1, 1)));
+    }
+    m_guides->paintOnView(*painter, toView);
+    painter->restore();
+}
+
+void Screen::setOutlinesShown(bool shown)
+{
+    if (shown == m_outlinesShown)
+        return;
+    m_outlinesShown = shown;
+    for (ScreenItem *item : qAsConst(m_allItems))
+        item->updateBorder();
+}
+
+void Screen::setSnapping(bool snapping)
+{
+    m_snapping = snapping;
 }
 
 void Screen::copyShortcutActivated()

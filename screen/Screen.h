@@ -16,6 +16,7 @@ class QShortcut;
 class QUndoCommand;
 class QUndoStack;
 class ContentViewer;
+class GuideOverlay;
 class ScreenItem;
 
 // The canvas: a widget of the layout's pixel size on which the items live as children,
@@ -69,9 +70,16 @@ public:
     // Changes of the layout, each one step.
     void itemChanged(ScreenItem *item) override;
     QSize canvasSize() const override { return size(); }
+    bool outlinesShown() const override { return m_outlinesShown; }
+    bool snapping() const { return m_snapping; }
+    // How far an edge snaps: this many pixels of the view the canvas is seen in.
+    static const int snapDistance = 5;
+    GuideOverlay *guides() const { return m_guides; }
     void beginGeometryChange(const QList<ScreenItem *> &items) override;
     void endGeometryChange(const QString &stepName) override;
     QPoint moveSelectionBy(QPoint offset) override;
+    QPoint dragSelectionBy(QPoint offset, bool snap) override;
+    QPoint snapEdges(const QVector<qreal> &xs, const QVector<qreal> &ys, bool snap) override;
     void nudgeSelection(QPoint step) override;
     void resizeSelection(QSize step) override;
     void setItemGeometry(ScreenItem *item, QRect geometry, const QString &stepName) override;
@@ -96,6 +104,12 @@ public:
     // The item at place i of the new order is the one at order[i] now.
     void reorderItems(const QVector<int> &order);
     void applyCanvas(QSize size, const QColor &background);
+
+    // For the zoomed view: the items' marks and the guides are left out of the canvas's
+    // painting while it is enlarged, and painted afterwards in view pixels over the exposed
+    // part (in canvas pixels) by paintMarksOnView, the painter set to canvas pixels.
+    void setMarksLeftOut(bool leftOut);
+    void paintMarksOnView(QPainter *painter, const QRect &exposed) const;
 
     // Destroys every item at once and restarts the item names' numbers (loading a document).
     void clearItems();
@@ -123,6 +137,10 @@ public slots:
     void pasteShortcutActivated();
     void selectAllShortcutActivated();
     void newItem(QString name);
+    // Whether unselected items show their dotted outline; they do until told otherwise.
+    void setOutlinesShown(bool shown);
+    // Whether mouse gestures snap; they do until told otherwise.
+    void setSnapping(bool snapping);
     // Undo and redo one step of the history; an in-place edit under way is committed first.
     void undo();
     void redo();
@@ -160,6 +178,8 @@ private:
     // is deleted once control returns to the event loop.
     void detachItem(ScreenItem *item);
     QVector<QPair<int, QRect>> geometriesOf(const QVector<int> &indexes) const;
+    // The view pixels per canvas pixel of the view the canvas is seen in.
+    double viewZoom() const;
     QVector<int> indexesOf(const QList<ScreenItem *> &items) const;
 
     QShortcut *m_cutShortcut = nullptr;
@@ -176,8 +196,11 @@ private:
     // The places and geometries of the items of the mouse gesture under way.
     QVector<int> m_gestureItems;
     QVector<QPair<int, QRect>> m_gestureStart;
+    GuideOverlay *m_guides = nullptr;
     bool m_edited = false;
     bool m_renderMode = false;
+    bool m_outlinesShown = true;
+    bool m_snapping = true;
     // While steps are applied or a document is read, changes make no steps of their own.
     bool m_applyingSteps = false;
     int m_shapeCounter = 0;

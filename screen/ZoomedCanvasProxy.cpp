@@ -1,5 +1,7 @@
 #include "screen/ZoomedCanvasProxy.h"
 
+#include "screen/Screen.h"
+
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneHoverEvent>
@@ -47,8 +49,22 @@ void ZoomedCanvasProxy::setZoom(double zoom)
 void ZoomedCanvasProxy::paint(
     QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *viewWidget)
 {
-    QWidget *canvas = widget();
-    if (!canvas || m_zoom < sharpPixelsFrom) {
+    auto *screen = qobject_cast<Screen *>(widget());
+    if (!screen) {
+        QGraphicsProxyWidget::paint(painter, option, viewWidget);
+        return;
+    }
+    // The marks are drawn in view pixels over the enlarged canvas, never enlarged with it.
+    screen->setMarksLeftOut(true);
+    paintCanvas(screen, painter, option, viewWidget);
+    screen->setMarksLeftOut(false);
+    screen->paintMarksOnView(painter, option->exposedRect.toAlignedRect() & screen->rect());
+}
+
+void ZoomedCanvasProxy::paintCanvas(
+    QWidget *canvas, QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *viewWidget)
+{
+    if (m_zoom < sharpPixelsFrom) {
         QGraphicsProxyWidget::paint(painter, option, viewWidget);
         return;
     }

@@ -4,7 +4,8 @@
 
 // Shows the canvas in a zoomed view. The pointer lands on whole canvas pixels (the pixel
 // under it, never the nearer neighbour), and from 200 % up the canvas's pixels are drawn as
-// sharp squares, from 800 % up with a thin grid along their edges.
+// sharp squares, from 800 % up with a thin grid along their edges. The items' marks and the
+// snapping guides are drawn over it in view pixels, as thin at every zoom.
 class ZoomedCanvasProxy final : public QGraphicsProxyWidget
 {
     Q_OBJECT
@@ -29,6 +30,9 @@ protected:
 
 private:
     void showCursorOf(const QPointF &position);
+    // The canvas enlarged, without its marks.
+    void paintCanvas(QWidget *canvas, QPainter *painter, const QStyleOptionGraphicsItem *option,
+        QWidget *viewWidget);
 
     double m_zoom = 1.0;
 };

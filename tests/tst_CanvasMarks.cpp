@@ -9,6 +9,28 @@
 #include <QtTest>
 
 namespace {
+const QRgb green = qRgb(0, 255, 0);
+
+int countGreen(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixel(x, y) == green;
+    }
+    return count;
+}
+
+// Pixels of the row that differ from the fill further inside the frame, the same number of
+// view pixels below (so that the pixel grid, where there is one, looks the same): the marks.
+int marksOnRow(const QImage &image, const QRect &row, int inside)
+{
+    int count = 0;
+    for (int x = row.left(); x <= row.right(); ++x)
+        count += image.pixel(x, row.top()) != image.pixel(x, row.top() + inside);
+    return count;
+}
+
 // A shown container with a canvas and three shapes, as the main window sets it up.
 struct MarksFixture
 {
@@ -48,12 +70,24 @@ struct MarksFixture
             screen->toggleSelected(items.at(i));
     }
 
+    // The view pixels a frame covers at the container's zoom.
+    QRect onView(const QRect &geometry) const
+    {
+        const double zoom = container.zoom();
+        return QRect(QPoint(qRound(geometry.x() * zoom), qRound(geometry.y() * zoom)),
+            QPoint(qRound((geometry.x() + geometry.width()) * zoom) - 1,
+                qRound((geometry.y() + geometry.height()) * zoom) - 1));
+    }
+
     // What the window shows of the canvas, once every repaint asked for is done.
     QImage shownCanvas()
     {
         QCoreApplication::processEvents();
+        // Zoomed, the view is larger than the window: it is painted as a whole.
         QWidget *shown = container.canvasView();
-        return shownPixels(shown);
+        if (shown == screen)
+            return shownPixels(shown);
+        return renderedPixels(shown);
     }
 };
 
@@ -66,6 +100,10 @@ class tst_CanvasMarks : public QObject
 private slots:
     void actualSizeLooksAsBefore_data();
     void actualSizeLooksAsBefore();
+    void zoomedMarksStayInViewPixels_data();
+    void zoomedMarksStayInViewPixels();
+    void hiddenOutlinesLeaveTheSelection_data();
+    void hiddenOutlinesLeaveTheSelection();
 };
 
 void tst_CanvasMarks::actualSizeLooksAsBefore_data()
@@ -93,6 +131,76 @@ void tst_CanvasMarks::actualSizeLooksAsBefore()
     const QImage before(QStringLiteral(TEST_DATA_DIR) + name);
     QVERIFY(!before.isNull());
     QCOMPARE(shown, before.convertToFormat(QImage::Format_RGB32));
+}
+
+void tst_CanvasMarks::zoomedMarksStayInViewPixels_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("50 %") << 0.5;
+    QTest::newRow("400 %") << 4.0;
+    QTest::newRow("1600 %") << 16.0;
+}
+
+void tst_CanvasMarks::zoomedMarksStayInViewPixels()
+{
+    QFETCH(double, zoom);
+    MarksFixture f;
+    f.select(1);
+    f.container.setZoom(zoom);
+    const QImage shown = f.shownCanvas();
+    const QRect selected = f.onView(f.items.at(0)->geometry());
+
+    // Eight handles of 6 x 6 view pixels, the first at the frame's corner.
+    QCOMPARE(countGreen(shown, selected), 8 * 36);
+    QCOMPARE(countGreen(shown, QRect(selected.topLeft(), QSize(6, 6))), 36);
+    QCOMPARE(shown.pixel(selected.topLeft() + QPoint(6, 0)) == green, false);
+    QCOMPARE(shown.pixel(selected.topLeft() + QPoint(0, 6)) == green, false);
+    // The selected border is two view pixels wide, the other one: the next row inside
+    // shows the fill only. Between the handles, along the top edge.
+    const QRect top(selected.left() + 8, selected.top(), selected.width() / 2 - 12, 1);
+    QVERIFY(marksOnRow(shown, top, 8) > 0);
+    QVERIFY(marksOnRow(shown, top.translated(0, 1), 8) > 0);
+    QCOMPARE(marksOnRow(shown, top.translated(0, 2), 8), 0);
+    const QRect other = f.onView(f.items.at(1)->geometry());
+    const QRect otherTop(other.left() + 2, other.top(), other.width() - 4, 1);
+    QVERIFY(marksOnRow(shown, otherTop, 8) > 0);
+    QCOMPARE(marksOnRow(shown, otherTop.translated(0, 1), 8), 0);
+}
+
+void tst_CanvasMarks::hiddenOutlinesLeaveTheSelection_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("400 %") << 4.0;
+}
+
+void tst_CanvasMarks::hiddenOutlinesLeaveTheSelection()
+{
+    QFETCH(double, zoom);
+    MarksFixture f;
+    f.select(1);
+    f.container.setZoom(zoom);
+    f.screen->setOutlinesShown(false);
+    // The top row of a frame, where its border runs.
+    const auto topRow = [&f](ScreenItem *item) {
+        const QRect onView = f.onView(item->geometry());
+        return QRect(onView.left() + 8, onView.top(), onView.width() - 16, 1);
+    };
+    QImage shown = f.shownCanvas();
+    QCOMPARE(marksOnRow(shown, topRow(f.items.at(1)), 4), 0);
+    QVERIFY(marksOnRow(shown, topRow(f.items.at(0)), 4) > 0);
+    QVERIFY(countGreen(shown, f.onView(f.items.at(0)->geometry())) > 0);
+
+    // Shown again, the outlines are back; an item made meanwhile follows as well.
+    f.select(0);
+    ScreenItem *added = f.addShape(QRect(20, 60, 30, 20), "#ff0000");
+    shown = f.shownCanvas();
+    QCOMPARE(marksOnRow(shown, topRow(f.items.at(0)), 4), 0);
+    QCOMPARE(marksOnRow(shown, topRow(added), 4), 0);
+    f.screen->setOutlinesShown(true);
+    shown = f.shownCanvas();
+    for (ScreenItem *item : { f.items.at(0), f.items.at(1), added })
+        QVERIFY(marksOnRow(shown, topRow(item), 4) > 0);
 }
 
 QTEST_MAIN(tst_CanvasMarks)

@@ -220,10 +220,11 @@ void tst_MainWindow::menusInOrder()
 {
     MainWindow window;
     const QList<QAction *> menus = window.menuBar()->actions();
-    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus.size(), 4);
     QCOMPARE(menus.at(0)->text(), QString("File"));
     QCOMPARE(menus.at(1)->text(), QString("Edit"));
-    QCOMPARE(menus.at(2)->text(), QString("Help"));
+    QCOMPARE(menus.at(2)->text(), QString("View"));
+    QCOMPARE(menus.at(3)->text(), QString("Help"));
 
     auto texts = [](QMenu *menu) {
         QStringList result;
@@ -237,7 +238,8 @@ void tst_MainWindow::menusInOrder()
     QCOMPARE(texts(menus.at(0)->menu()), fileActionTexts);
     QCOMPARE(texts(menus.at(1)->menu()),
         QStringList({ "Undo [with shortcut]", "Redo [with shortcut]" }));
-    QCOMPARE(texts(menus.at(2)->menu()), QStringList({ "Check for Updates", "About" }));
+    QCOMPARE(texts(menus.at(2)->menu()), QStringList({ "Snap", "Show Outlines [with shortcut]" }));
+    QCOMPARE(texts(menus.at(3)->menu()), QStringList({ "Check for Updates", "About" }));
     QCOMPARE(window.windowTitle(), QString("Untitled[*]"));
 }
 
