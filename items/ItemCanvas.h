@@ -30,6 +30,8 @@ public:
     virtual QList<ScreenItem *> selectedItems() const = 0;
     virtual void selectOnly(ScreenItem *item) = 0;
     virtual void toggleSelected(ScreenItem *item) = 0;
+    // No item is selected any more.
+    virtual void clearSelection() = 0;
     // No item is the active one: the settings editor empties.
     virtual void clearActiveItem() = 0;
 

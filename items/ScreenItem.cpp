@@ -13,6 +13,23 @@
 #include <QPainter>
 
 namespace {
+// The direction of an arrow key, a null point for any other key.
+QPoint arrowStep(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return QPoint(0, -1);
+    case Qt::Key_Down:
+        return QPoint(0, 1);
+    case Qt::Key_Left:
+        return QPoint(-1, 0);
+    case Qt::Key_Right:
+        return QPoint(1, 0);
+    default:
+        return QPoint();
+    }
+}
+
 // Width of the bands along the edges that grab an edge or a corner instead of the inside.
 const int bandWidth = 2;
 // Smallest width or height that a drag of the mouse leaves.
@@ -584,47 +601,22 @@ void ScreenItem::keyPressEvent(QKeyEvent *event)
         return;
     }
 
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_canvas->clearSelection();
+        return;
+    }
+
+    // Plain arrows and Ctrl+arrows move by a pixel, Ctrl+Shift+arrows by ten, Shift+arrows
+    // resize by a pixel.
+    const QPoint step = arrowStep(event->key());
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
-    if (modifiers == Qt::ControlModifier) {
-        QPoint step;
-        switch (event->key()) {
-        case Qt::Key_Up:
-            step = QPoint(0, -1);
-            break;
-        case Qt::Key_Down:
-            step = QPoint(0, 1);
-            break;
-        case Qt::Key_Left:
-            step = QPoint(-1, 0);
-            break;
-        case Qt::Key_Right:
-            step = QPoint(1, 0);
-            break;
-        default:
-            break;
-        }
-        if (!step.isNull())
+    if (!step.isNull()) {
+        if (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)
             m_canvas->nudgeSelection(step);
-    } else if (modifiers == Qt::ShiftModifier) {
-        QSize step(0, 0);
-        switch (event->key()) {
-        case Qt::Key_Up:
-            step = QSize(0, -1);
-            break;
-        case Qt::Key_Down:
-            step = QSize(0, 1);
-            break;
-        case Qt::Key_Left:
-            step = QSize(-1, 0);
-            break;
-        case Qt::Key_Right:
-            step = QSize(1, 0);
-            break;
-        default:
-            break;
-        }
-        if (!step.isNull())
-            m_canvas->resizeSelection(step);
+        else if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+            m_canvas->nudgeSelection(step * 10);
+        else if (modifiers == Qt::ShiftModifier)
+            m_canvas->resizeSelection(QSize(step.x(), step.y()));
     }
     for (ScreenItem *item : m_canvas->selectedItems())
         item->announceGeometry();

@@ -1011,6 +1011,8 @@ void Screen::keyPressEvent(QKeyEvent *event)
     qCDebug(lcDesigner) << event;
     if (event->key() == Qt::Key_Delete)
         deleteSelectedItems();
+    else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        clearSelection();
     event->accept();
 }
 

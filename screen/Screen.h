@@ -65,7 +65,7 @@ public:
     void selectOnly(ScreenItem *item) override;
     void toggleSelected(ScreenItem *item) override;
     void clearActiveItem() override;
-    void clearSelection();
+    void clearSelection() override;
 
     // Changes of the layout, each one step.
     void itemChanged(ScreenItem *item) override;

@@ -4,6 +4,7 @@
 #include "screen/ZoomedCanvasView.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -225,4 +226,11 @@ void ScreenContainer::wheelEvent(QWheelEvent *event)
     else if (delta < 0)
         setZoomAround(nextZoomStep(m_zoom, -1), event->position().toPoint());
     event->accept();
+}
+
+void ScreenContainer::mousePressEvent(QMouseEvent *event)
+{
+    if (m_screen && event->button() == Qt::LeftButton)
+        m_screen->clearSelection();
+    QScrollArea::mousePressEvent(event);
 }

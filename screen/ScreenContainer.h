@@ -49,6 +49,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // A press beside the canvas clears the selection.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     double nextZoomStep(double zoom, int direction) const;

@@ -159,9 +159,10 @@ inline QStringList changesOfTheLayout()
         "item deleted with the Delete key", "copy and paste", "duplicated from the context menu",
         "resized with the mouse", "resized with Shift+arrow", "canvas width typed",
         "layer order from the toolbar", "layer order from the context menu", "moved with the mouse",
-        "moved with Ctrl+arrow", "moved with the toolbar", "moved with the X editor",
-        "number typed in the panel", "colour picked in the panel", "renamed in the name field",
-        "background colour picked", "text typed in place" };
+        "moved with Ctrl+arrow", "moved with an arrow", "moved by ten with Ctrl+Shift+arrows",
+        "moved with the toolbar", "moved with the X editor", "number typed in the panel",
+        "colour picked in the panel", "renamed in the name field", "background colour picked",
+        "text typed in place" };
     return changes;
 }
 
@@ -171,10 +172,11 @@ inline void act(OpenedLayout &f, const QString &action)
     // These begin with a click that selects the shape.
     static const QStringList onTheBox = { "item deleted with the Delete key", "copy and paste",
         "duplicated from the context menu", "moved with the mouse", "moved with Ctrl+arrow",
-        "moved with the toolbar", "moved with the X editor", "resized with the mouse",
-        "resized with Shift+arrow", "number typed in the panel", "colour picked in the panel",
-        "renamed in the name field", "layer order from the toolbar",
-        "layer order from the context menu", "colour dialog of the panel cancelled" };
+        "moved with an arrow", "moved by ten with Ctrl+Shift+arrows", "moved with the toolbar",
+        "moved with the X editor", "resized with the mouse", "resized with Shift+arrow",
+        "number typed in the panel", "colour picked in the panel", "renamed in the name field",
+        "layer order from the toolbar", "layer order from the context menu",
+        "colour dialog of the panel cancelled" };
     if (onTheBox.contains(action))
         f.click(onBox);
     if (action == "plain load") {
@@ -202,6 +204,14 @@ inline void act(OpenedLayout &f, const QString &action)
         f.drag(onBox, onBox + QPoint(30, 20));
     } else if (action == "moved with Ctrl+arrow") {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier);
+    } else if (action == "moved with an arrow") {
+        // A run of presses, one step.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    } else if (action == "moved by ten with Ctrl+Shift+arrows") {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(
+                QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
     } else if (action == "moved with the toolbar") {
         f.clickToolBar("Align Left");
     } else if (action == "moved with the X editor") {

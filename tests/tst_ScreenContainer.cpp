@@ -1,8 +1,11 @@
+#include "items/ScreenItem.h"
 #include "screen/Screen.h"
 #include "screen/ScreenContainer.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 // The container as the main window sets it up: resizable inner widget, its own horizontal
@@ -36,6 +39,8 @@ private slots:
     void scrollsToMiddleAfterEveryResize();
     void canvasSizeChangeRecentres();
     void canvasLifetime();
+    void escapeAndAClickBesideTheCanvasDeselect_data();
+    void escapeAndAClickBesideTheCanvasDeselect();
 };
 
 void tst_ScreenContainer::centresCanvasWhenThereIsRoom_data()
@@ -133,6 +138,46 @@ void tst_ScreenContainer::canvasLifetime()
     f.container.resize(900, 500);
     f.container.calculateGeometry();
     QTRY_COMPARE(f.container.size(), QSize(900, 500));
+}
+
+void tst_ScreenContainer::escapeAndAClickBesideTheCanvasDeselect_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape on the focused item") << "escape on item";
+    QTest::newRow("Escape on the canvas") << "escape on canvas";
+    QTest::newRow("click beside the canvas") << "click beside";
+    QTest::newRow("Shift+Escape keeps it") << "shift escape";
+}
+
+void tst_ScreenContainer::escapeAndAClickBesideTheCanvasDeselect()
+{
+    QFETCH(QString, how);
+    ContainerFixture f(QSize(1000, 600));
+    ScreenItem *a = f.screen->createItemFromJson(QJsonObject { { "Type", "Shape" } });
+    ScreenItem *b = f.screen->createItemFromJson(QJsonObject { { "Type", "Shape" } });
+    b->move(200, 100);
+    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 10));
+    QCOMPARE(f.screen->selectedItems().size(), 2);
+    QSignalSpy shown(f.screen, &Screen::showSettingsFor);
+
+    if (how == "escape on item")
+        QTest::keyClick(b, Qt::Key_Escape);
+    else if (how == "escape on canvas")
+        QTest::keyClick(f.screen, Qt::Key_Escape);
+    else if (how == "shift escape")
+        QTest::keyClick(b, Qt::Key_Escape, Qt::ShiftModifier);
+    else // The container's room left of the centred canvas.
+        QTest::mouseClick(f.inner(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 300));
+
+    const bool keeps = how == "shift escape";
+    QCOMPARE(f.screen->selectedItems().size(), keeps ? 2 : 0);
+    QCOMPARE(a->isSelected(), keeps);
+    QCOMPARE(b->isSelected(), keeps);
+    if (!keeps) {
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last().at(0).value<ScreenItem *>(), nullptr);
+    }
 }
 
 QTEST_MAIN(tst_ScreenContainer)

@@ -399,12 +399,19 @@ void tst_ScreenItem::keyboardMovesAndResizesWithoutLimits()
     QTest::keyClick(a, Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(a->geometry(), QRect(-1, 9, 0, 51));
 
+    // A plain arrow moves by a pixel as well, Ctrl+Shift by ten.
+    QTest::keyClick(a, Qt::Key_Right);
+    QCOMPARE(a->geometry(), QRect(0, 9, 0, 51));
+    QTest::keyClick(a, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(a->geometry(), QRect(0, 19, 0, 51));
+    QCOMPARE(b->geometry(), QRect(100, 19, 49, 51));
+
     // Other modifier combinations change nothing but still announce the geometry.
     bGeometries.clear();
-    QTest::keyClick(a, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(a, Qt::Key_Right);
-    QCOMPARE(a->geometry(), QRect(-1, 9, 0, 51));
-    QCOMPARE(b->geometry(), QRect(99, 9, 49, 51));
+    QTest::keyClick(a, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(a, Qt::Key_Right, Qt::ShiftModifier | Qt::AltModifier);
+    QCOMPARE(a->geometry(), QRect(0, 19, 0, 51));
+    QCOMPARE(b->geometry(), QRect(100, 19, 49, 51));
     QVERIFY(!bGeometries.isEmpty());
     QCOMPARE(outside->geometry(), QRect(300, 10, 50, 50));
 }
