@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -265,6 +266,28 @@ void MainWindow::createUi()
         dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     }
     createZoomShortcuts();
+    createStatusBar();
+}
+
+void MainWindow::createStatusBar()
+{
+    m_pointerLabel = new QLabel(this);
+    m_gestureLabel = new QLabel(this);
+    statusBar()->addWidget(m_pointerLabel);
+    statusBar()->addWidget(m_gestureLabel);
+    QLabel *pointer = m_pointerLabel;
+    QLabel *gesture = m_gestureLabel;
+    connect(m_screen, &Screen::pointerAt, pointer, [pointer](QPoint point) {
+        pointer->setText(tr("Pointer %1, %2").arg(point.x()).arg(point.y()));
+    });
+    connect(m_screen, &Screen::gestureBoxChanged, gesture, [gesture](QRect box) {
+        gesture->setText(box.isNull() ? QString()
+                                      : tr("X %1  Y %2  W %3  H %4")
+                                            .arg(box.x())
+                                            .arg(box.y())
+                                            .arg(box.width())
+                                            .arg(box.height()));
+    });
 }
 
 void MainWindow::createZoomShortcuts()

@@ -8,6 +8,7 @@ class QAction;
 class QCloseEvent;
 class QDockWidget;
 class QImage;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QShortcut;
@@ -34,6 +35,8 @@ public:
     ScreenSettings *screenSettings() const { return m_screenSettings; }
     ToolBarForScreenItem *layerToolBar() const { return m_layerToolBar; }
     ItemTypesDragBar *itemTypesPanel() const { return m_itemTypesPanel; }
+    QLabel *pointerLabel() const { return m_pointerLabel; }
+    QLabel *gestureLabel() const { return m_gestureLabel; }
     ScreenContainer *container() const { return m_container; }
     QString filePath() const { return m_filePath; }
 
@@ -62,6 +65,8 @@ private:
     void createMenus();
     void createUi();
     void createZoomShortcuts();
+    // The pointer's canvas pixel and, during a mouse gesture, the geometry it gives.
+    void createStatusBar();
     // A minimum size at which everything stays usable, and the size the window has when it
     // is not maximised: a share of the screen.
     void setSizeOnScreen();
@@ -102,6 +107,8 @@ private:
     QMenu *m_helpMenu = nullptr;
     QMenu *m_editMenu = nullptr;
     QMenu *m_viewMenu = nullptr;
+    QLabel *m_pointerLabel = nullptr;
+    QLabel *m_gestureLabel = nullptr;
     QAction *m_snapAction = nullptr;
     QAction *m_showOutlinesAction = nullptr;
     QAction *m_undoAction = nullptr;

@@ -54,6 +54,8 @@ public:
     // One key press: moves or resizes every selected item by one step; a run of presses on
     // the same selection makes one step.
     virtual void nudgeSelection(QPoint step) = 0;
+    // The pointer moved over the canvas, to the canvas pixel (after any gesture step).
+    virtual void pointerMoved(QPoint canvasPoint) = 0;
     virtual void resizeSelection(QSize step) = 0;
     virtual void setItemGeometry(ScreenItem *item, QRect geometry, const QString &stepName) = 0;
 

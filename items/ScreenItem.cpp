@@ -462,16 +462,22 @@ void ScreenItem::mousePressEvent(QMouseEvent *event)
 
 void ScreenItem::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint startPosition = pos();
     if (m_renderMode) {
         event->ignore();
         return;
     }
-    QWidget::mouseMoveEvent(event);
-    if (!m_focused)
-        return;
-
+    // Taken here: handed on, the canvas would read it at where the frame has moved to.
+    event->accept();
     const QPoint canvasPoint = mapToParent(event->pos());
+    if (m_focused)
+        followPointer(event, canvasPoint);
+    if (m_canvas)
+        m_canvas->pointerMoved(canvasPoint);
+}
+
+void ScreenItem::followPointer(QMouseEvent *event, QPoint canvasPoint)
+{
+    const QPoint startPosition = pos();
     if (event->buttons() == Qt::NoButton) {
         updateResizeMode(canvasPoint);
         return;

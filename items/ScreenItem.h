@@ -109,6 +109,9 @@ private:
     // The items the context menu's Duplicate and Delete act on: the selection when this
     // frame is part of a selection of two or more, else this frame alone.
     QList<ScreenItem *> contextItems() const;
+    // Hovering picks the part under the pointer; with a button held the frame (or the
+    // selection) follows the pointer.
+    void followPointer(QMouseEvent *event, QPoint canvasPoint);
     void resizeByMouse(QPoint canvasPoint, QPoint localPoint, bool snap);
 
     ItemCanvas *m_canvas = nullptr;

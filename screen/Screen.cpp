@@ -92,6 +92,8 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
     connect(m_pasteShortcut, &QShortcut::activated, this, &Screen::pasteShortcutActivated);
     connect(m_selectAllShortcut, &QShortcut::activated, this, &Screen::selectAllShortcutActivated);
     setFocusPolicy(Qt::StrongFocus);
+    // The pointer's position is shown wherever it is over the canvas.
+    setMouseTracking(true);
 
     m_guides = new GuideOverlay(this);
 
@@ -357,6 +359,7 @@ void Screen::beginGeometryChange(const QList<ScreenItem *> &items)
 void Screen::endGeometryChange(const QString &stepName)
 {
     m_guides->setGuides({}, {});
+    emit gestureBoxChanged(QRect());
     QVector<int> indexes;
     QVector<QPair<int, QRect>> before;
     indexes.swap(m_gestureItems);
@@ -477,6 +480,19 @@ QPoint Screen::snapEdges(const QVector<qreal> &xs, const QVector<qreal> &ys, boo
     m_guides->setGuides(foundX ? reached(movedXs, targetXs) : QVector<qreal>(),
         foundY ? reached(movedYs, targetYs) : QVector<qreal>());
     return offset;
+}
+
+void Screen::pointerMoved(QPoint canvasPoint)
+{
+    emit pointerAt(canvasPoint);
+    if (m_gestureItems.isEmpty())
+        return;
+    QRect box;
+    for (int index : qAsConst(m_gestureItems)) {
+        if (index < m_allItems.size())
+            box |= m_allItems.at(index)->geometry();
+    }
+    emit gestureBoxChanged(box);
 }
 
 void Screen::nudgeSelection(QPoint step)
@@ -1003,6 +1019,12 @@ void Screen::redo()
 void Screen::mousePressEvent(QMouseEvent *event)
 {
     clearSelection();
+    event->accept();
+}
+
+void Screen::mouseMoveEvent(QMouseEvent *event)
+{
+    emit pointerAt(event->pos());
     event->accept();
 }
 

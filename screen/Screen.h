@@ -81,6 +81,7 @@ public:
     QPoint dragSelectionBy(QPoint offset, bool snap) override;
     QPoint snapEdges(const QVector<qreal> &xs, const QVector<qreal> &ys, bool snap) override;
     void nudgeSelection(QPoint step) override;
+    void pointerMoved(QPoint canvasPoint) override;
     void resizeSelection(QSize step) override;
     void setItemGeometry(ScreenItem *item, QRect geometry, const QString &stepName) override;
     void setItemValue(ScreenItem *item, const QString &key, const QVariant &value) override;
@@ -119,6 +120,11 @@ signals:
     void deactivateFor(ScreenItem *item);
     void meResized();
     void editedChanged(bool edited);
+    // The canvas pixel under the pointer.
+    void pointerAt(QPoint canvasPoint);
+    // The bounding box of the items a mouse gesture moves or resizes, while it lasts; an
+    // empty rectangle when it ends.
+    void gestureBoxChanged(QRect box);
 
 public slots:
     void screenItemDeleted(QObject *item);
@@ -147,6 +153,7 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

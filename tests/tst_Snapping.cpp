@@ -8,9 +8,12 @@
 #include "ZoomedCanvas.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
 #include <QUndoStack>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 // The view pixels of the guides' colour in the picture.
@@ -29,6 +32,27 @@ QImage shownCanvas(ZoomFixture &f)
 {
     QCoreApplication::processEvents();
     return f.container.canvasView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A drag of the frame from the canvas point through the others, released at the last one;
+// check runs while the button is still held at the last point.
+void dragFrame(ScreenItem *item, QPoint from, const QList<QPoint> &through,
+    const std::function<void()> &check = {})
+{
+    // Positions relative to where the frame stands, as the window system's are.
+    const auto send = [item](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                          Qt::MouseButtons buttons) {
+        const QPoint local = at - item->pos();
+        QMouseEvent event(type, local, item->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(item, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint &point : through)
+        send(QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+    if (check)
+        check();
+    send(QEvent::MouseButtonRelease, through.last(), Qt::LeftButton, Qt::NoButton);
 }
 
 QAction *viewAction(const MainWindow &window, const QString &text)
@@ -53,6 +77,7 @@ private slots:
     void mouseGesturesSnap_data();
     void mouseGesturesSnap();
     void menuSwitchesSnappingAndOutlines();
+    void statusBarFollowsThePointerAndTheGesture();
 };
 
 void tst_Snapping::mouseGesturesSnap_data()
@@ -182,19 +207,37 @@ void tst_Snapping::menuSwitchesSnappingAndOutlines()
     ScreenItem *item = shown.screen->createItemFromJson(
         QJsonObject { { "Type", "Shape" }, { "X", 10 }, { "Y", 10 }, { "W", 40 }, { "H", 40 } });
     item->setGeometry(10, 10, 40, 40);
-    const QPoint from(30, 30);
-    const QPoint to(30 + 348, 30);
-    for (auto step : { std::make_tuple(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton),
-             std::make_tuple(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton),
-             std::make_tuple(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton),
-             std::make_tuple(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton) }) {
-        const QPoint local = std::get<1>(step) - item->pos();
-        QMouseEvent event(std::get<0>(step), local, item->mapToGlobal(local), std::get<2>(step),
-            std::get<3>(step), Qt::NoModifier);
-        QApplication::sendEvent(item, &event);
-    }
+    dragFrame(item, QPoint(30, 30), { QPoint(30 + 348, 30) });
     // Snapping would have put the item's centre onto the canvas's (400).
     QCOMPARE(item->pos(), QPoint(358, 10));
+}
+
+void tst_Snapping::statusBarFollowsThePointerAndTheGesture()
+{
+    ShownMainWindow shown;
+    ScreenItem *item = shown.screen->createItemFromJson(
+        QJsonObject { { "Type", "Shape" }, { "X", 10 }, { "Y", 10 }, { "W", 40 }, { "H", 40 } });
+    item->setGeometry(10, 10, 40, 40);
+    QLabel *pointer = shown.window.pointerLabel();
+    QLabel *gesture = shown.window.gestureLabel();
+    QVERIFY(pointer && gesture && pointer->isVisible());
+
+    // Over the empty canvas too.
+    QMouseEvent hover(QEvent::MouseMove, QPoint(300, 200),
+        shown.screen->mapToGlobal(QPoint(300, 200)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(shown.screen, &hover);
+    QCOMPARE(pointer->text(), QString("Pointer 300, 200"));
+
+    dragFrame(item, QPoint(30, 30), { QPoint(60, 45), QPoint(131, 77) }, [&] {
+        QCOMPARE(pointer->text(), QString("Pointer 131, 77"));
+        QCOMPARE(gesture->text(), QString("X 111  Y 57  W 40  H 40"));
+    });
+    QVERIFY(gesture->text().isEmpty());
+
+    // A resize by the right edge shows the new width.
+    dragFrame(item, QPoint(150, 70), { QPoint(171, 70) },
+        [&] { QCOMPARE(gesture->text(), QString("X 111  Y 57  W 60  H 40")); });
+    QVERIFY(gesture->text().isEmpty());
 }
 
 QTEST_MAIN(tst_Snapping)
