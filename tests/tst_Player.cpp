@@ -1,3 +1,4 @@
+#include "RendererRun.h"
 #include "TestSupport.h"
 
 #include "app/AnimationTimeline.h"
@@ -37,35 +38,8 @@ using TestFiles::writeFile;
 
 const QSize boardSize(40, 20); // 800 pixels: 5 universes of 170, 2 DDP packets
 
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QList<QByteArray> errorLines;
-};
-
-// Runs the real renderer, with `program` before it when given (e.g. unshare).
-Run render(
-    const QStringList &arguments, const QByteArray &input = {}, const QStringList &program = {})
-{
-    QProcess process;
-    QStringList command = program;
-    command << qEnvironmentVariable("RENDERER_BINARY") << arguments;
-    process.start(command.takeFirst(), command);
-    Run run;
-    if (!process.waitForStarted())
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.errorLines = process.readAllStandardError().split('\n');
-    if (run.errorLines.last().isEmpty())
-        run.errorLines.removeLast();
-    return run;
-}
+using RendererRun::render;
+using RendererRun::Run;
 
 QJsonObject text(const QString &field, const QString &html, const QRect &rect, int size,
     const QString &color, bool autoSize = true)
@@ -636,7 +610,7 @@ void tst_Player::sendErrorsAreReportedAndSendingGoesOn()
     // In a namespace of its own with no interface up, every packet fails: no route.
     const Run run = render(
         { "--fps", "40", "--seconds", "2.6", "--ddp", "127.0.0.1", "--stream", path("board.lay") },
-        {}, { "unshare", "-n" });
+        {}, {}, { "unshare", "-n" });
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out.size(), 104 * boardSize.width() * boardSize.height() * 3);
     // At most once a second: at the start, after one and after two seconds.

@@ -1,3 +1,4 @@
+#include "RendererRun.h"
 #include "TestSupport.h"
 
 #include "content/CustomTextEditor.h"
@@ -23,41 +24,8 @@ const QRect clockRect(330, 150, 200, 60);
 const QRect secondScoreRect(330, 230, 120, 60);
 const QRect plainTextRect(460, 10, 160, 40);
 
-// What one run of the renderer gave.
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QList<QByteArray> errorLines;
-};
-
-// Runs the real program with neither a platform nor a display named, so that every run
-// also shows that it needs none.
-Run render(const QStringList &arguments, const QByteArray &input = {},
-    const QString &workingDirectory = {})
-{
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    process.setProcessEnvironment(environment);
-    process.start(qEnvironmentVariable("RENDERER_BINARY"), arguments);
-    Run run;
-    if (!process.waitForStarted())
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    const QByteArray errors = process.readAllStandardError();
-    run.errorLines = errors.split('\n');
-    if (run.errorLines.last().isEmpty())
-        run.errorLines.removeLast();
-    return run;
-}
+using RendererRun::render;
+using RendererRun::Run;
 
 QJsonObject text(const QString &field, const QString &html, const QRect &rect, const QString &font,
     int size, int align, const QString &color, bool bold = false)
