@@ -12,6 +12,12 @@ void BoardOutput::add(const QString &name, std::unique_ptr<BoardSender> sender)
     m_senders.push_back({ name, std::move(sender), QElapsedTimer(), 0 });
 }
 
+void BoardOutput::finish()
+{
+    for (Output &output : m_senders)
+        output.sender->finish();
+}
+
 void BoardOutput::send(const QImage &frame)
 {
     if (m_senders.empty())

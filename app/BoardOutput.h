@@ -27,6 +27,8 @@ public:
     void add(const QString &name, std::unique_ptr<BoardSender> sender);
     bool isEmpty() const { return m_senders.empty(); }
     void send(const QImage &frame);
+    // Tells every controller that the frames end.
+    void finish();
 
 private:
     struct Output

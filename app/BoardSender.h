@@ -16,6 +16,8 @@ public:
     // Sends the whole frame; false, with the reason, when a packet did not go out (the rest
     // of the frame is still sent).
     virtual bool send(const QByteArray &pixels, QString *error) = 0;
+    // Tells the controller that no more frames come, where the protocol can say so.
+    virtual void finish() { }
 
 protected:
     bool sendDatagram(const QByteArray &datagram, QString *error);

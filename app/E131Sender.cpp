@@ -40,6 +40,7 @@ int E131Sender::universesFor(int pixels, int pixelsPerUniverse)
 
 bool E131Sender::send(const QByteArray &pixels, QString *error)
 {
+    m_last = pixels;
     const int pixelCount = pixels.size() / 3;
     const int universes = universesFor(pixelCount, m_settings.pixelsPerUniverse);
     m_sequences.resize(size_t(universes), 0);
@@ -54,8 +55,25 @@ bool E131Sender::send(const QByteArray &pixels, QString *error)
     return sent;
 }
 
-QByteArray E131Sender::dataPacket(
-    const Settings &settings, int universe, quint8 sequence, const char *channels, int count)
+void E131Sender::finish()
+{
+    const int pixelCount = m_last.size() / 3;
+    const int universes = universesFor(pixelCount, m_settings.pixelsPerUniverse);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        for (int index = 0; index < universes; ++index) {
+            const int first = index * m_settings.pixelsPerUniverse;
+            const int count = qMin(m_settings.pixelsPerUniverse, pixelCount - first);
+            QString error;
+            sendDatagram(
+                dataPacket(m_settings, m_settings.firstUniverse + index,
+                    m_sequences[size_t(index)]++, m_last.constData() + first * 3, count * 3, true),
+                &error);
+        }
+    }
+}
+
+QByteArray E131Sender::dataPacket(const Settings &settings, int universe, quint8 sequence,
+    const char *channels, int count, bool terminated)
 {
     const int size = headerBytes + count;
     char p[headerBytes] = {};
@@ -80,7 +98,7 @@ QByteArray E131Sender::dataPacket(
     p[108] = char(settings.priority);
     put16(p + 109, 0); // no synchronisation universe
     p[111] = char(sequence);
-    p[112] = 0; // options: none
+    p[112] = char(terminated ? 0x40 : 0); // options: the stream ends, or none
     put16(p + 113, universe);
     // DMP layer: one property (the start code, then the channels) set at address 0.
     putLength(p + 115, size - 115);

@@ -28,14 +28,18 @@ public:
     E131Sender(const QHostAddress &host, quint16 port, const Settings &settings);
 
     bool send(const QByteArray &pixels, QString *error) override;
+    // Three packets of each universe marked as the stream's last, as receivers expect of a
+    // source that stops, so that they let the universes go at once.
+    void finish() override;
 
     // The universes a frame of this many pixels takes.
     static int universesFor(int pixels, int pixelsPerUniverse);
     // One data packet: the root, framing and DMP layers with the channels' levels.
-    static QByteArray dataPacket(
-        const Settings &settings, int universe, quint8 sequence, const char *channels, int count);
+    static QByteArray dataPacket(const Settings &settings, int universe, quint8 sequence,
+        const char *channels, int count, bool terminated = false);
 
 private:
     Settings m_settings;
     std::vector<quint8> m_sequences; // the next number of each universe
+    QByteArray m_last; // the pixels last sent
 };

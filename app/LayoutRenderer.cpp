@@ -417,6 +417,7 @@ int LayoutRenderer::play(const PlayerOptions &options, bool stream, bool png)
             board->send(frame);
             return !stream || writeFrame(frame, png);
         });
+    board->finish();
     return played ? Success : OutputError;
 }
 

@@ -101,7 +101,7 @@ quint32 be32(const QByteArray &bytes, int at)
 
 // Checks an E1.31 data packet layer by layer; its channels, or a problem.
 QString parseE131(const QByteArray &packet, int *universe, int *sequence, QByteArray *cid,
-    int *priority, QByteArray *channels)
+    int *priority, bool *terminated, QByteArray *channels)
 {
     if (packet.size() < 126 || packet.size() > 638)
         return QString("size %1").arg(packet.size());
@@ -118,8 +118,10 @@ QString parseE131(const QByteArray &packet, int *universe, int *sequence, QByteA
     if (packet.mid(44, 64) != QByteArray("LED Layout Designer").leftJustified(64, '\0'))
         return "source name";
     *priority = quint8(packet[108]);
-    if (be16(packet, 109) != 0 || packet[112] != 0)
+    // No synchronisation universe; no options but "the stream ends".
+    if (be16(packet, 109) != 0 || (packet[112] != 0 && packet[112] != 0x40))
         return "synchronisation address or options";
+    *terminated = packet[112] == 0x40;
     *sequence = quint8(packet[111]);
     *universe = be16(packet, 113);
     if (be16(packet, 115) != (0x7000 | (length - 115)) || packet[117] != 0x02
@@ -138,17 +140,20 @@ QByteArray datagram(QUdpSocket &socket)
     return bytes;
 }
 
-// The channels of the last complete frame sent by E1.31, by universe; every packet checked.
+// The channels of the last complete frame sent by E1.31, by universe; every packet checked,
+// and the stream's end: three packets of each universe that say so, after all the others.
 Received receiveE131(QUdpSocket &socket, int firstUniverse, int universes, int priority)
 {
     Received frame;
     QByteArray cid;
     QMap<int, int> sequences;
+    QMap<int, int> ends;
     while (socket.hasPendingDatagrams()) {
         int universe = 0, sequence = 0, packetPriority = 0;
+        bool terminated = false;
         QByteArray packetCid, channels;
-        const QString problem = parseE131(
-            datagram(socket), &universe, &sequence, &packetCid, &packetPriority, &channels);
+        const QString problem = parseE131(datagram(socket), &universe, &sequence, &packetCid,
+            &packetPriority, &terminated, &channels);
         if (!problem.isEmpty()) {
             frame.problems << problem;
             continue;
@@ -164,7 +169,17 @@ Received receiveE131(QUdpSocket &socket, int firstUniverse, int universes, int p
             frame.problems
                 << QString("sequence %1 after %2").arg(sequence).arg(sequences[universe]);
         sequences[universe] = sequence;
-        frame.parts[universe] = channels;
+        if (terminated)
+            ++ends[universe];
+        else if (ends.contains(universe))
+            frame.problems << QString("universe %1 goes on after its end").arg(universe);
+        else
+            frame.parts[universe] = channels;
+    }
+    for (auto part = frame.parts.begin(); part != frame.parts.end(); ++part) {
+        if (ends.value(part.key()) != 3)
+            frame.problems
+                << QString("universe %1 ends %2 times").arg(part.key()).arg(ends.value(part.key()));
     }
     return frame;
 }
