@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the tests as a slow machine runs them (make test-slow): the programs named in
+# Runs the tests as a slow machine runs them (make test-slow): the test programs named in
 # VALGRIND_TESTS under valgrind's memcheck, about thirty times slower, where a memory error
-# fails the run too; then the whole suite limited to one CPU core that another process keeps
-# busy all the while. Prints how long each part took.
+# fails the run too (each with the command, folder and environment CTest gives it); then the
+# whole suite limited to one CPU core that another process keeps busy all the while. Prints
+# how long each part took.
 # Usage: tools/test-slow.sh BUILD [JOBS]
 set -euo pipefail
 
@@ -27,14 +28,52 @@ chmod 700 "$runtime"
 failed=()
 report=()
 
+# The command, working folder and environment that CTest gives the test, one to a line: the
+# command's words, an empty line, the folder, then the environment.
+ctest_setup() {
+    (cd "$build" && ctest --show-only=json-v1 -R "^$1\$") | python3 -c '
+import json, sys
+tests = json.load(sys.stdin)["tests"]
+if len(tests) != 1:
+    sys.exit("no test named " + sys.argv[1])
+test = tests[0]
+properties = {p["name"]: p["value"] for p in test.get("properties", [])}
+print("\n".join(test["command"]))
+print()
+print(properties.get("WORKING_DIRECTORY", "."))
+print("\n".join(properties.get("ENVIRONMENT", [])))
+' "$1"
+}
+
 for test in $valgrind_tests; do
     echo "test-slow: $test under valgrind"
     start=$(date +%s)
+    command=()
+    environment=()
+    folder=
+    part=command
+    while IFS= read -r line; do
+        if [[ $part == command && -z "$line" ]]; then
+            part=folder
+        elif [[ $part == command ]]; then
+            command+=("$line")
+        elif [[ $part == folder ]]; then
+            folder=$line
+            part=environment
+        else
+            environment+=("$line")
+        fi
+    done < <(ctest_setup "$test")
+    if [[ ${#command[@]} -eq 0 ]]; then
+        report+=("$test under valgrind: FAILED (no such test)")
+        failed+=("$test under valgrind")
+        continue
+    fi
     # Qt's regular expressions compile to machine code at run time, which memcheck cannot
     # follow (it reports uninitialised reads in that code); they are interpreted here instead.
-    if QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" TEST_DATA_DIR="$root/tests/data" \
-        QT_ENABLE_REGEXP_JIT=0 timeout 3600 \
-        valgrind --tool=memcheck --error-exitcode=99 --quiet "$build/tests/$test" -silent; then
+    if (cd "$folder" && env "${environment[@]}" XDG_RUNTIME_DIR="$runtime" QT_ENABLE_REGEXP_JIT=0 \
+        timeout 3600 valgrind --tool=memcheck --error-exitcode=99 --quiet \
+        --suppressions="$root/tests/valgrind.supp" "${command[@]}" -silent); then
         result=passed
     else
         result="FAILED (exit code $?)"
