@@ -48,12 +48,23 @@ setpriv --reuid=65534 --regid=65534 --clear-groups \
     olad -c "$config" --no-http --no-register-with-dns-sd -l 2 &
 daemon=$!
 
-device=""
-for _ in $(seq 100); do
+# Waits until the command succeeds, for at most a minute however slow the machine; whether
+# it did.
+wait_until() {
+    for _ in $(seq 600); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+e131_device() {
     device=$(ola_dev_info 2>/dev/null | sed -n 's/^Device \([0-9]*\): E1.31.*/\1/p' | head -n1)
-    [[ -n "$device" ]] && break
-    sleep 0.1
-done
+    [[ -n "$device" ]]
+}
+
+device=""
+wait_until e131_device || true
 if [[ -z "$device" ]]; then
     echo "ola_receive: olad shows no E1.31 device" >&2
     exit 1
@@ -73,14 +84,26 @@ for ((port = 0; port < universes; ++port)); do
     list+="${list:+,}$((port + 1))"
 done
 
+# Every universe has a frame in the record.
+recorded_all() {
+    for ((universe = 1; universe <= universes; ++universe)); do
+        grep -q "^$universe " "$record" 2>/dev/null || return 1
+    done
+}
+
 echo "ola_receive: recording universes $list"
-ola_recorder --record "$record" --universes "$list" &
+ola_recorder --record "$record" --universes "$list" >"$config/recorder.log" 2>&1 &
 recorder=$!
-sleep 0.5
+# It says so once it listens; frames sent before would be lost.
+if ! wait_until grep -q "^Recording" "$config/recorder.log"; then
+    echo "ola_receive: the recorder did not start: $(cat "$config/recorder.log")" >&2
+    exit 1
+fi
 
 echo "ola_receive: playing"
 "$@"
-sleep 0.5
+# The frames may still be on their way through the daemon.
+wait_until recorded_all || true
 kill -INT "$recorder"
 wait "$recorder" || true
 recorder=""
