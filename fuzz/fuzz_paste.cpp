@@ -1,7 +1,8 @@
-// Pastes arbitrary bytes as the canvas's clipboard format onto a canvas with one item.
+// Pastes arbitrary bytes as the canvas's clipboard format into the program's main window,
+// onto a layout with one shape, copies and pastes what came in again, and checks the canvas
+// after it (FuzzWindow::checkAfterInput).
 
-#include "FuzzSupport.h"
-#include "screen/Screen.h"
+#include "FuzzWindow.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -9,24 +10,27 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    FuzzSupport::startApplication();
+    FuzzWindow::window();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Screen canvas;
-    canvas.setFixedSize(800, 400);
-    canvas.show();
-    canvas.newItem("Shape");
+    FuzzWindow::startFromNew();
+    Screen *canvas = FuzzWindow::canvas();
+    canvas->newItem(QStringLiteral("Shape"));
+    const QByteArray before = FuzzWindow::documentOf(canvas);
+    const int start = canvas->undoStack()->index();
+
     auto *mime = new QMimeData;
     mime->setData(QStringLiteral("Screen/ItemsJson"), FuzzSupport::bytes(data, size));
     QApplication::clipboard()->setMimeData(mime);
-    canvas.pasteShortcutActivated();
-    QImage picture(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-    canvas.render(&picture);
+    canvas->pasteShortcutActivated();
+    QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    canvas->render(&picture);
     // The pasted copies are pasted again, as a user would duplicate them.
-    canvas.copyShortcutActivated();
-    canvas.pasteShortcutActivated();
+    canvas->copyShortcutActivated();
+    canvas->pasteShortcutActivated();
+    FuzzWindow::checkAfterInput(before, start);
     return 0;
 }
