@@ -207,6 +207,14 @@ void tst_PictureReader::animationChecksEveryFrame_data()
     QTest::newRow("icon with a huge second picture does not")
         << "second.ico" << icon({ png(mono(QSize(16, 16))), png(mono(QSize(12000, 12000))) })
         << QSize(100, 50);
+    // Found by fuzzing: screens within the limit but far beyond the canvas; they played, each
+    // frame as large as the screen, slowly but within the limit.
+    for (const char *sample :
+        { "fuzz-gif-screen-65284-by-512.gif", "fuzz-gif-screen-19200-by-2817.gif" }) {
+        QFile file(QStringLiteral(TEST_DATA_DIR "/hostile/") + QLatin1String(sample));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::addRow("%s", sample) << sample << file.readAll() << QSize(800, 400);
+    }
 }
 
 void tst_PictureReader::animationChecksEveryFrame()
@@ -231,8 +239,15 @@ void tst_PictureReader::animationChecksEveryFrame()
     QVERIFY(label);
     const bool plays = size != QSize(100, 50);
     QCOMPARE(label->movie() != nullptr, plays);
-    if (plays)
-        QCOMPARE(label->movie()->state(), QMovie::Running);
+    if (!plays)
+        return;
+    QMovie *movie = label->movie();
+    QCOMPARE(movie->state(), QMovie::Running);
+    for (int frame = 0; frame < 4; ++frame) {
+        QVERIFY(PictureReader::isAcceptableSize(movie->currentImage().size()));
+        if (!movie->jumpToNextFrame())
+            break;
+    }
 }
 
 QTEST_MAIN(tst_PictureReader)

@@ -503,6 +503,10 @@ void tst_ScreenItem::frameMovedOverTheEdgeKeepsItsRecord_data()
     QTest::newRow("X set to 788 (hostile sample)") << "record";
     QTest::newRow("Ctrl+Right past the right edge") << "keys";
     QTest::newRow("Ctrl+Down past the bottom edge") << "keys down";
+    // Found by fuzzing: the keys move a frame past the left and top edges without limit, but
+    // a copy read its record's X and Y limited to 0.
+    QTest::newRow("Ctrl+Left past the left edge") << "keys left";
+    QTest::newRow("Ctrl+Up past the top edge") << "keys up";
 }
 
 // A frame pushed over the canvas's right or bottom edge is cut there: its record, a copy
@@ -523,14 +527,20 @@ void tst_ScreenItem::frameMovedOverTheEdgeKeepsItsRecord()
         const QJsonArray edit = sample.at(1).toArray();
         m_screen->setItemValue(item, edit.at(0).toString(), edit.at(1).toInt());
     } else {
-        item = m_screen->createItemFromJson(
-            { { "Type", "Shape" }, { "X", 760 }, { "Y", 360 }, { "W", 30 }, { "H", 30 } });
+        const bool farSide = push == "keys" || push == "keys down";
+        item = m_screen->createItemFromJson({ { "Type", "Shape" }, { "X", farSide ? 760 : 5 },
+            { "Y", farSide ? 360 : 5 }, { "W", 30 }, { "H", 30 } });
         QVERIFY(item);
         QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
-        const Qt::Key key = push == "keys" ? Qt::Key_Right : Qt::Key_Down;
+        const QMap<QString, Qt::Key> keys { { "keys", Qt::Key_Right },
+            { "keys down", Qt::Key_Down }, { "keys left", Qt::Key_Left },
+            { "keys up", Qt::Key_Up } };
         for (int i = 0; i < 15; ++i)
-            QTest::keyClick(item, key, Qt::ControlModifier);
-        QCOMPARE(item->size(), push == "keys" ? QSize(25, 30) : QSize(30, 25));
+            QTest::keyClick(item, keys.value(push), Qt::ControlModifier);
+        if (farSide)
+            QCOMPARE(item->size(), push == "keys" ? QSize(25, 30) : QSize(30, 25));
+        else
+            QCOMPARE(item->pos(), push == "keys left" ? QPoint(-10, 5) : QPoint(5, -10));
     }
     const QRect shown = item->geometry();
     QVERIFY2(shown.right() < 800 && shown.bottom() < 400,
@@ -546,6 +556,8 @@ void tst_ScreenItem::frameMovedOverTheEdgeKeepsItsRecord()
         shown);
     ScreenItem *copy = m_screen->createItemFromJson(record);
     QVERIFY(copy);
+    if (push == "keys left" || push == "keys up")
+        QEXPECT_FAIL("", "a record is read with X and Y limited to 0 ... 10000", Abort);
     QCOMPARE(copy->geometry(), shown);
     QCOMPARE(copy->toJson(), record);
 }
