@@ -117,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     static const bool trace = qEnvironmentVariableIsSet("FUZZ_TRACE");
     if (trace)
-        fprintf(stderr, "record %s\n", QJsonDocument(record).toJson(QJsonDocument::Compact).constData());
+        fprintf(stderr, "record %s\n",
+            QJsonDocument(record).toJson(QJsonDocument::Compact).constData());
     // Fewer steps than the history keeps, so that undo reaches the start.
     for (int step = 0; step < 60 && input.remaining_bytes() > 0; ++step) {
         const QList<ScreenItem *> items = canvas->allItems();
