@@ -19,6 +19,8 @@ ContentSettingsPanel::ContentSettingsPanel(ContentViewer *content, QWidget *pane
     layout->setContentsMargins(0, 0, 0, 0);
     m_tree = new QTreeWidget(m_panel);
     m_tree->setHeaderHidden(true);
+    // Only a frame for the sections: Tab goes to their editors, never to the tree itself.
+    m_tree->setFocusPolicy(Qt::NoFocus);
     m_tree->clear();
     m_tree->setRootIsDecorated(false);
     m_tree->setIndentation(0);

@@ -10,6 +10,7 @@
 #include "settings/StyledCheckEdit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -19,9 +20,10 @@
 namespace {
 const char *const imagePrefix = ":/assets/style/textSettingsStyle/";
 
-StyledCheckEdit *newToggle(QWidget *panel, const char *images)
+StyledCheckEdit *newToggle(QWidget *panel, const char *images, const QString &toolTip)
 {
     auto *toggle = new StyledCheckEdit(panel);
+    toggle->setToolTip(toolTip);
     const QString base = QLatin1String(imagePrefix) + QLatin1String(images);
     toggle->setIcons(base + QStringLiteral("_checked.png"), base + QStringLiteral("_unchecked.png"),
         base + QStringLiteral("_unchecked_hover.png"));
@@ -29,9 +31,9 @@ StyledCheckEdit *newToggle(QWidget *panel, const char *images)
 }
 
 StyledCheckEdit *addAlignmentToggle(ContentSettingsPanel &builder, ContentViewer *text,
-    QWidget *panel, const char *key, const char *images)
+    QWidget *panel, const char *key, const char *images, const QString &toolTip)
 {
-    StyledCheckEdit *toggle = newToggle(panel, images);
+    StyledCheckEdit *toggle = newToggle(panel, images, toolTip);
     toggle->setValue(QString::fromLatin1(key), false);
     builder.addEditor(toggle, QString::fromLatin1(key));
     // A click on the alignment already in force changes nothing in the item and announces
@@ -73,20 +75,30 @@ void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
     size->setLabel(QString());
     size->setFixedWidth(50);
 
-    auto *autoSize = builder.addEditor(newToggle(panel, "Auto"), QStringLiteral("Auto Size"));
-    auto *bold = builder.addEditor(newToggle(panel, "Bold"), QStringLiteral("Bold"));
-    auto *italic = builder.addEditor(newToggle(panel, "Italic"), QStringLiteral("Italic"));
-    auto *underlined
-        = builder.addEditor(newToggle(panel, "Underline"), QStringLiteral("Underlined"));
+    const auto tr = [](const char *text) { return QCoreApplication::translate("TextPanel", text); };
+    auto *autoSize = builder.addEditor(
+        newToggle(panel, "Auto", tr("Auto Size: kept with the layout for the display")),
+        QStringLiteral("Auto Size"));
+    auto *bold = builder.addEditor(newToggle(panel, "Bold", tr("Bold")), QStringLiteral("Bold"));
+    auto *italic
+        = builder.addEditor(newToggle(panel, "Italic", tr("Italic")), QStringLiteral("Italic"));
+    auto *underlined = builder.addEditor(
+        newToggle(panel, "Underline", tr("Underline")), QStringLiteral("Underlined"));
     auto *color = builder.addEditor(new FontColorEdit(panel), QStringLiteral("Color"));
+    color->setToolTip(tr("Text Color: choose the colour of the whole text"));
 
-    auto *hCenter
-        = addAlignmentToggle(builder, text, panel, "Horizontal_Center", "align/h/HAlignC");
-    auto *hLeft = addAlignmentToggle(builder, text, panel, "Horizontal_Left", "align/h/HAlignL");
-    auto *hRight = addAlignmentToggle(builder, text, panel, "Horizontal_Right", "align/h/HAlignR");
-    auto *vCenter = addAlignmentToggle(builder, text, panel, "Vertical_Center", "align/v/VAlignC");
-    auto *vTop = addAlignmentToggle(builder, text, panel, "Vertical_Top", "align/v/VAlignT");
-    auto *vBottom = addAlignmentToggle(builder, text, panel, "Vertical_Bottom", "align/v/VAlignB");
+    auto *hCenter = addAlignmentToggle(builder, text, panel, "Horizontal_Center", "align/h/HAlignC",
+        tr("Center the Text Horizontally"));
+    auto *hLeft = addAlignmentToggle(
+        builder, text, panel, "Horizontal_Left", "align/h/HAlignL", tr("Align the Text Left"));
+    auto *hRight = addAlignmentToggle(
+        builder, text, panel, "Horizontal_Right", "align/h/HAlignR", tr("Align the Text Right"));
+    auto *vCenter = addAlignmentToggle(builder, text, panel, "Vertical_Center", "align/v/VAlignC",
+        tr("Center the Text Vertically"));
+    auto *vTop = addAlignmentToggle(
+        builder, text, panel, "Vertical_Top", "align/v/VAlignT", tr("Align the Text to the Top"));
+    auto *vBottom = addAlignmentToggle(builder, text, panel, "Vertical_Bottom", "align/v/VAlignB",
+        tr("Align the Text to the Bottom"));
 
     builder.addAreaSection(x, y, w, h);
 

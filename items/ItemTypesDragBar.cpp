@@ -5,6 +5,22 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+namespace {
+// What a click on the type's button does.
+QString toolTipFor(const QString &typeName)
+{
+    if (typeName == QLatin1String("Text"))
+        return ItemTypesDragBar::tr("Add a text at the top-left corner of the screen");
+    if (typeName == QLatin1String("Shape"))
+        return ItemTypesDragBar::tr("Add a shape at the top-left corner of the screen");
+    if (typeName == QLatin1String("Image Viewer"))
+        return ItemTypesDragBar::tr("Add a picture at the top-left corner (asks for its file)");
+    if (typeName == QLatin1String("Animation Viewer"))
+        return ItemTypesDragBar::tr("Add an animation at the top-left corner (asks for its file)");
+    return ItemTypesDragBar::tr("Add a %1").arg(typeName);
+}
+}
+
 ItemTypesDragBar::ItemTypesDragBar(QWidget *parent) : QWidget(parent)
 {
     m_layout = new QHBoxLayout(this);
@@ -34,6 +50,7 @@ void ItemTypesDragBar::addItemType(const QString &typeName, const QString &iconP
     button->setIcon(QIcon(iconPath));
     button->setIconSize(QSize(45, 45));
     button->setFixedSize(50, 50);
+    button->setToolTip(toolTipFor(typeName));
     // The application style sheet takes the border off widgets of this name.
     button->setObjectName(QStringLiteral("ItemType"));
     connect(

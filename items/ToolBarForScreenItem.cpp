@@ -5,6 +5,8 @@
 #include "items/ToolBarItem.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
 #include <QSpacerItem>
 
 namespace {
@@ -25,8 +27,15 @@ ToolBarForScreenItem::ToolBarForScreenItem(QWidget *parent) : QWidget(parent)
         return item;
     };
     m_deleteItem = button("delete.png", tr("Delete"));
-    // A button without function, kept for its place in the row.
-    button("___.png", QString());
+    // Sets the delete button apart from the layer buttons: a mark, not a button, that
+    // takes no mouse and shows no hover.
+    auto *separator = new QLabel(this);
+    separator->setObjectName(QStringLiteral("LayerToolBarSeparator"));
+    separator->setPixmap(QPixmap(QLatin1String(iconFolder) + QLatin1String("___.png")));
+    separator->setAlignment(Qt::AlignCenter);
+    separator->setFixedSize(30, 30);
+    separator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    addToolBarItem(separator);
     m_moveUpItem = button("moveUp.png", tr("Move Layer Up"));
     m_moveDownItem = button("moveDown.png", tr("Move Layer Down"));
     m_moveToTopItem = button("moveToTop.png", tr("Move to the Top Layer"));

@@ -13,6 +13,7 @@ FilePathEdit::FilePathEdit(QWidget *parent) : VariableEdit(parent)
     m_label = new QLabel(this);
     m_lineEdit = new QLineEdit(this);
     m_button = new QPushButton(QStringLiteral("..."), this);
+    m_button->setToolTip(tr("Choose the file"));
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_label, 0, Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "settings/SettingsEditor.h"
 
 #include "items/ScreenItem.h"
+#include "settings/ReadingOrder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,6 +70,9 @@ void SettingsEditor::setActiveItem(ScreenItem *item)
     m_nameLabel->show();
 
     item->fillSettingsPanel(m_panel);
+    // Tab goes from the name on through the panel as it reads, whatever order its editors
+    // were made in.
+    ReadingOrder::chainTabOrder(m_nameEdit, m_panel);
     connect(item, &QObject::destroyed, this, &SettingsEditor::itemDeleted);
 }
 

@@ -4,10 +4,11 @@
 #include "items/ToolBarItem.h"
 #include "screen/Screen.h"
 
+#include <QLabel>
 #include <QtTest>
 
 namespace {
-const QStringList toolTips = { "Delete", "", "Move Layer Up", "Move Layer Down",
+const QStringList toolTips = { "Delete", "Move Layer Up", "Move Layer Down",
     "Move to the Top Layer", "Move to the Bottom Layer", "Fill the Screen",
     "Fit the Screen Horizontally", "Fit the Screen Vertically", "Align Top", "Center Vertically",
     "Align Bottom", "Align Left", "Center Horizontally", "Align Right" };
@@ -90,6 +91,17 @@ void tst_ToolBar::buttonsInOrder()
         QCOMPARE(button->property("class").toString(), QString("ToolBarItem"));
         QCOMPARE(button->toolTipDuration(), 100000);
     }
+    // Between the delete button and the layer buttons stands a mark that is no button: the
+    // mouse goes through it to the bar, so it neither highlights nor takes a click.
+    auto *separator = m_toolBar->findChild<QLabel *>("LayerToolBarSeparator");
+    QVERIFY(separator);
+    QCOMPARE(separator->size(), QSize(30, 30));
+    QVERIFY(separator->x() > buttons.at(0)->x() && separator->x() < buttons.at(1)->x());
+    QCOMPARE(m_toolBar->childAt(separator->geometry().center()), nullptr);
+    QVERIFY(separator->toolTip().isEmpty());
+    QCOMPARE(separator->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32),
+        QImage(":/assets/interface/layerToolBarSettings/___.png")
+            .convertToFormat(QImage::Format_ARGB32));
     // The spacer takes the remaining width: the row is packed at the left.
     QVERIFY(buttons.last()->geometry().right() < 600);
     QCOMPARE(buttons.first()->styleSheet(),
@@ -149,8 +161,6 @@ void tst_ToolBar::geometryButtons_data()
     QTest::newRow("align left") << "Align Left" << QRect(10, 20, 100, 50) << QRect(0, 20, 100, 50);
     QTest::newRow("align right") << "Align Right" << QRect(10, 20, 100, 50)
                                  << QRect(700, 20, 100, 50);
-    QTest::newRow("button without function")
-        << "" << QRect(10, 20, 100, 50) << QRect(10, 20, 100, 50);
 }
 
 void tst_ToolBar::geometryButtons()

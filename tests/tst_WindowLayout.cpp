@@ -169,7 +169,7 @@ void tst_WindowLayout::smallestWindowShowsToolbarsAndScreenSettingsWhole()
     SmallestWindow f;
     QCOMPARE(f.window.size(), f.window.minimumSize());
     ToolBarForScreenItem *toolbar = f.window.layerToolBar();
-    QCOMPARE(toolbar->findChildren<ToolBarItem *>().size(), 15);
+    QCOMPARE(toolbar->findChildren<ToolBarItem *>().size(), 14);
     verifyEveryControlWhole(toolbar);
     verifyEveryControlWhole(f.window.itemTypesPanel());
     verifyEveryControlWhole(f.window.screenSettings());
