@@ -27,6 +27,8 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +58,36 @@ bool mayOverwriteInPlace(const QString &path)
 // The built-in empty layout that New opens; Save never writes into it.
 const char *const emptyLayoutPath = ":/assets/resources/empty.lay";
 
+// Whether the widget with the focus (a text field, say) takes the key for itself, as it
+// tells the toolkit before the key's shortcut would fire.
+bool focusedFieldTakes(const QKeySequence &key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || key.isEmpty())
+        return false;
+    const int code = key[0];
+    QKeyEvent wanted(QEvent::ShortcutOverride, code & ~Qt::KeyboardModifierMask,
+        Qt::KeyboardModifiers(code & Qt::KeyboardModifierMask));
+    wanted.ignore();
+    QApplication::sendEvent(focus, &wanted);
+    return wanted.isAccepted();
+}
+
+// Types the key into the widget with the focus when it takes it; whether it did.
+bool sendToFocusedField(const QKeySequence &key)
+{
+    if (!focusedFieldTakes(key))
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    const int code = key[0];
+    const int keyCode = code & ~Qt::KeyboardModifierMask;
+    const auto modifiers = Qt::KeyboardModifiers(code & Qt::KeyboardModifierMask);
+    QKeyEvent press(QEvent::KeyPress, keyCode, modifiers);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, keyCode, modifiers);
+    QApplication::sendEvent(focus, &release);
+    return true;
+}
 }
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
@@ -96,6 +128,20 @@ void MainWindow::createEditMenu()
         [redo](const QString &step) { redo->setText(tr("Redo %1").arg(step).trimmed()); });
     m_editMenu->addAction(m_undoAction);
     m_editMenu->addAction(m_redoAction);
+    m_editMenu->addSeparator();
+    m_cutAction = addEditAction(
+        tr("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), &Screen::cutShortcutActivated);
+    m_copyAction = addEditAction(
+        tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &Screen::copyShortcutActivated);
+    m_pasteAction = addEditAction(
+        tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &Screen::pasteShortcutActivated);
+    m_deleteAction
+        = addEditAction(tr("Delete"), QKeySequence(Qt::Key_Delete), &Screen::deleteSelectedItems);
+    m_editMenu->addSeparator();
+    m_selectAllAction = addEditAction(
+        tr("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), &Screen::selectAllShortcutActivated);
+    connect(m_editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
+    updateEditActions();
     m_menuBar->insertMenu(m_helpMenu->menuAction(), m_editMenu);
 }
 
@@ -114,6 +160,35 @@ void MainWindow::createViewMenu()
     m_viewMenu->addAction(m_snapAction);
     m_viewMenu->addAction(m_showOutlinesAction);
     m_menuBar->insertMenu(m_helpMenu->menuAction(), m_viewMenu);
+}
+
+QAction *MainWindow::addEditAction(
+    const QString &text, const QKeySequence &key, void (Screen::*act)())
+{
+    auto *action = new QAction(text, this);
+    // The menu shows the key, but the key itself stays the canvas's (and the focused text
+    // field's): as a window shortcut it would be ambiguous with the canvas's own.
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this, [this, key, act] {
+        if (!sendToFocusedField(key))
+            (m_screen->*act)();
+    });
+    m_editMenu->addAction(action);
+    return action;
+}
+
+void MainWindow::updateEditActions()
+{
+    const bool selected = !m_screen->selectedItems().isEmpty();
+    const auto enable = [](QAction *action, bool canvasCanAct) {
+        action->setEnabled(canvasCanAct || focusedFieldTakes(action->shortcut()));
+    };
+    enable(m_cutAction, selected);
+    enable(m_copyAction, selected);
+    enable(m_deleteAction, selected);
+    enable(m_pasteAction, m_screen->clipboardHasItems());
+    enable(m_selectAllAction, !m_screen->allItems().isEmpty());
 }
 
 void MainWindow::showFilePath()
@@ -193,8 +268,11 @@ void MainWindow::createMenus()
     connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitActionTriggered);
 
     m_aboutAction = new QAction(tr("About"), this);
+    m_aboutDesignerAction = new QAction(tr("About LED Layout Designer"), this);
     m_checkForUpdatesAction = new QAction(tr("Check for Updates"), this);
     connect(m_aboutAction, &QAction::triggered, qApp, &QApplication::aboutQt);
+    connect(m_aboutDesignerAction, &QAction::triggered, this,
+        &MainWindow::aboutDesignerActionTriggered);
     connect(
         m_checkForUpdatesAction, &QAction::triggered, this, &MainWindow::getUpdatesActionTrggered);
 
@@ -205,6 +283,7 @@ void MainWindow::createMenus()
     m_fileMenu->addAction(m_exportAction);
     m_fileMenu->addAction(m_exitAction);
     m_helpMenu->addAction(m_checkForUpdatesAction);
+    m_helpMenu->addAction(m_aboutDesignerAction);
     m_helpMenu->addAction(m_aboutAction);
     m_menuBar->addMenu(m_fileMenu);
     m_menuBar->addMenu(m_helpMenu);
@@ -392,8 +471,33 @@ bool MainWindow::writeLayout(const QString &path)
 
 QString MainWindow::askForLayoutSavePath()
 {
-    return QFileDialog::getSaveFileName(
-        this, tr("Input lay file path"), QString(), tr("Lay file (*.lay)"));
+    return askForSavePath(tr("Input lay file path"), tr("Lay file (*.lay)"), QStringLiteral("lay"));
+}
+
+QString MainWindow::askForSavePath(
+    const QString &caption, const QString &filter, const QString &suffix)
+{
+    QString start;
+    for (;;) {
+        QString path = QFileDialog::getSaveFileName(this, caption, start, filter);
+        if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+            return path;
+        if (!path.endsWith(QLatin1Char('.')))
+            path += QLatin1Char('.');
+        path += suffix;
+        if (!QFileInfo::exists(path))
+            return path;
+        QMessageBox box(QMessageBox::Warning, caption,
+            tr("%1 already exists.").arg(QFileInfo(path).fileName()),
+            QMessageBox::Yes | QMessageBox::No, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(tr("Do you want to replace it?"));
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() == QMessageBox::Yes)
+            return path;
+        // Back to the dialog, at the name it gave, for another one.
+        start = path;
+    }
 }
 
 bool MainWindow::saveWithPrompt()
@@ -437,8 +541,8 @@ void MainWindow::saveActionTriggered()
 
 void MainWindow::exportActionTriggered()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export"), QString(), tr("Image file (*.png *.jpg *.jpeg *.bmp)"));
+    const QString path = askForSavePath(
+        tr("Export"), tr("Image file (*.png *.jpg *.jpeg *.bmp)"), QStringLiteral("png"));
     if (!path.isEmpty())
         exportPicture(path);
     qCDebug(lcDesigner) << "exportActionTriggered";
@@ -501,13 +605,27 @@ bool MainWindow::mayDiscardLayout(QMessageBox::StandardButton saveButton)
     m_screen->commitEditing();
     if (!m_screen->isEdited())
         return true;
-    const QMessageBox::StandardButton answer = QMessageBox::warning(this, tr("Layout edited"),
-        tr("Save layout file?"), saveButton | QMessageBox::No | QMessageBox::Cancel, saveButton);
+    const QMessageBox::StandardButton answer = askAboutChanges(saveButton);
     // The edited layout stays unless it was written; Cancel, Escape and the closed box
     // change nothing.
     if (answer == saveButton)
         return saveWithPrompt();
     return answer == QMessageBox::No;
+}
+
+QMessageBox::StandardButton MainWindow::askAboutChanges(QMessageBox::StandardButton saveButton)
+{
+    QMessageBox box(QMessageBox::Warning, tr("Layout edited"), tr("Save layout file?"),
+        saveButton | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setDefaultButton(saveButton);
+    const bool untitled = m_filePath.isEmpty() || m_filePath == QLatin1String(emptyLayoutPath);
+    box.setInformativeText(untitled
+            ? tr("The new layout has changes that are not saved.")
+            : tr("%1 has changes that are not saved.").arg(QFileInfo(m_filePath).fileName()));
+    // A file's name is never read as markup.
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+    return QMessageBox::StandardButton(box.exec());
 }
 
 void MainWindow::exitActionTriggered()
@@ -535,6 +653,19 @@ void MainWindow::showError(const QString &title, const QString &text, const QStr
     if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void MainWindow::aboutDesignerActionTriggered()
+{
+    // The texts are the program's own; only they are read as markup here.
+    QMessageBox::about(this, tr("About LED Layout Designer"),
+        tr("<h3>LED Layout Designer %1</h3>"
+           "<p>Composes the picture of an LED scoreboard or display: texts in display fonts "
+           "tagged with scoreboard fields, shapes, pictures and animations.</p>"
+           "<p>Licence: %2.</p>"
+           "<p>Built with Qt %3, running on Qt %4.</p>")
+            .arg(QStringLiteral(DESIGNER_VERSION), QStringLiteral(DESIGNER_LICENSE),
+                QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion())));
 }
 
 void MainWindow::getUpdatesActionTrggered()

@@ -8,6 +8,7 @@ class QAction;
 class QCloseEvent;
 class QDockWidget;
 class QImage;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -54,6 +55,8 @@ public slots:
     void exportActionTriggered();
     void exitActionTriggered();
     void getUpdatesActionTrggered();
+    // The program's own about box: name, version, what it is for, licence, Qt version.
+    void aboutDesignerActionTriggered();
 
 protected:
     // The close box asks the same question as Exit before an edited layout goes.
@@ -70,10 +73,18 @@ private:
     // A minimum size at which everything stays usable, and the size the window has when it
     // is not maximised: a share of the screen.
     void setSizeOnScreen();
-    // "Edit": undo and redo of the canvas's history, between "File" and "Help".
+    // "Edit": undo and redo of the canvas's history, between "File" and "Help", then the
+    // clipboard and selection actions that the canvas's keys trigger.
     void createEditMenu();
     // "View": how the canvas is shown and worked on, before "Help".
     void createViewMenu();
+    // A clipboard or selection action of the Edit menu: it shows the key, does what the key
+    // does (a text field with the focus takes the key itself), and its key stays the
+    // canvas's own.
+    QAction *addEditAction(const QString &text, const QKeySequence &key, void (Screen::*act)());
+    // Enables each of those actions when it can act: on the selection, the items, the
+    // clipboard's items or the text field that has the focus.
+    void updateEditActions();
     // The window's title names the current document, or "Untitled".
     void showFilePath();
     // Writes the canvas's document to the file; true only when the file was written.
@@ -82,6 +93,12 @@ private:
     // the file was written.
     bool saveWithPrompt();
     QString askForLayoutSavePath();
+    // A path from the save dialog; a name typed without a suffix gets this one, and asks
+    // before it replaces a file of that name (the dialog asked only about the name typed).
+    // Empty when the user cancels.
+    QString askForSavePath(const QString &caption, const QString &filter, const QString &suffix);
+    // The unsaved-changes question, naming the layout; returns the button pressed.
+    QMessageBox::StandardButton askAboutChanges(QMessageBox::StandardButton saveButton);
     // Offers to save an edited layout before it is replaced or the program ends, with the
     // button saveButton (Save or Yes) beside No and Cancel; false keeps the layout.
     bool mayDiscardLayout(QMessageBox::StandardButton saveButton);
@@ -120,6 +137,12 @@ private:
     QAction *m_exportAction = nullptr;
     QAction *m_exitAction = nullptr;
     QAction *m_aboutAction = nullptr;
+    QAction *m_aboutDesignerAction = nullptr;
+    QAction *m_cutAction = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_selectAllAction = nullptr;
     QAction *m_checkForUpdatesAction = nullptr;
     QShortcut *m_openShortcut = nullptr;
     QShortcut *m_newShortcut = nullptr;

@@ -934,6 +934,13 @@ void Screen::putOnClipboard(const QJsonArray &records)
     QApplication::clipboard()->setMimeData(mimeData, QClipboard::Clipboard);
 }
 
+bool Screen::clipboardHasItems()
+{
+    const QMimeData *mimeData = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return mimeData && mimeData->hasFormat(clipboardFormat)
+        && !mimeData->data(clipboardFormat).isEmpty();
+}
+
 void Screen::cutShortcutActivated()
 {
     commitEditing();

@@ -53,6 +53,8 @@ public:
 
     // The item records of the selected items, bottom of the stack first.
     QJsonArray selectedItemsJson() const;
+    // Whether the clipboard holds items that paste would add.
+    static bool clipboardHasItems();
 
     // The type names the factory knows, in the order of the item-type panel.
     static bool isKnownItemType(const QString &typeName);

@@ -123,6 +123,8 @@ private slots:
     void failedExportIsReported_data();
     void failedExportIsReported();
     void cancelledExportWritesNothing();
+    void nameWithoutSuffixGetsPng_data();
+    void nameWithoutSuffixGetsPng();
     void textThatDoesNotFitShowsNoScrollBar();
     void largeExportKeepsTheWindowWorking();
 };
@@ -264,7 +266,6 @@ void tst_Export::failedExportIsReported_data()
     QTest::addColumn<bool>("fileError"); // the reason is the file system's, not the format's
     QTest::addColumn<bool>("exists"); // the dialog asks before it replaces the file
     QTest::newRow("unknown suffix") << "x.foo" << false << false;
-    QTest::newRow("no suffix") << "picture" << false << false;
     QTest::newRow("markup in the name, no writer") << "<b>x</b>.gif" << false << false;
     QTest::newRow("existing file, unknown suffix") << "old.foo" << false << true;
     QTest::newRow("parent is a regular file") << "file.txt/x.png" << true << false;
@@ -306,6 +307,46 @@ void tst_Export::failedExportIsReported()
     QCOMPARE(readFile(f.path("file.txt")), QByteArray("a file, not a folder\n"));
     QCOMPARE(readFile(f.path("old.foo")), QByteArray("an older file\n"));
     QVERIFY(!f.screen->isInRenderMode());
+}
+
+void tst_Export::nameWithoutSuffixGetsPng_data()
+{
+    QTest::addColumn<QString>("replaceAnswer"); // "" when no picture.png is there
+    QTest::newRow("new file") << "";
+    QTest::newRow("picture.png there, replaced") << "Yes";
+    QTest::newRow("picture.png there, kept") << "No";
+}
+
+void tst_Export::nameWithoutSuffixGetsPng()
+{
+    QFETCH(QString, replaceAnswer);
+    Fixture f;
+    const QByteArray older = "an older picture\n";
+    if (!replaceAnswer.isEmpty())
+        QVERIFY(writeFile(f.path("picture.png"), older));
+    QList<DialogScript::Answer> more;
+    if (replaceAnswer == "Yes")
+        more << DialogScript::press(QMessageBox::Yes);
+    else if (replaceAnswer == "No")
+        more << DialogScript::press(QMessageBox::No) << DialogScript::reject();
+    f.exportTo(f.path("picture"), more);
+
+    QCOMPARE(entriesOf(f.dir.path()), QStringList { "picture.png" });
+    if (replaceAnswer.isEmpty()) {
+        QCOMPARE(f.seen.size(), 1);
+    } else {
+        QCOMPARE(f.seen.at(1).title, QString("Export"));
+        QCOMPARE(f.seen.at(1).text, QString("picture.png already exists."));
+        // Kept: back to the dialog, which the user cancels.
+        QCOMPARE(f.seen.size(), replaceAnswer == "No" ? 3 : 2);
+    }
+    if (replaceAnswer == "No") {
+        QCOMPARE(readFile(f.path("picture.png")), older);
+    } else {
+        QImageReader reader(f.path("picture.png"));
+        QCOMPARE(reader.format(), QByteArray("png"));
+        QCOMPARE(reader.size(), QSize(800, 400));
+    }
 }
 
 void tst_Export::cancelledExportWritesNothing()

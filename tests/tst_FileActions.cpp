@@ -153,9 +153,13 @@ class tst_FileActions : public QObject
 private slots:
     void saveAsksForPathOnceThenWritesSilently();
     void saveAsAlwaysAsksAndMovesToTheNewFile();
+    void typedNameGetsTheLaySuffix_data();
+    void typedNameGetsTheLaySuffix();
     void newGivesEmptyLayoutAndSaveAsksAgain();
     void replacingEditedLayoutAsks_data();
     void replacingEditedLayoutAsks();
+    void changesQuestionNamesTheLayout_data();
+    void changesQuestionNamesTheLayout();
     void textTypedInPlaceIsWhatActionsTake_data();
     void textTypedInPlaceIsWhatActionsTake();
     void openThenCancelKeepsFirstFile();
@@ -176,17 +180,17 @@ void tst_FileActions::saveAsksForPathOnceThenWritesSilently()
 {
     Fixture f;
     f.screen->newItem("Shape");
-    // The path is used as the dialog returns it: no suffix is added.
-    const QString path = f.path("scoreboard");
+    // The name typed without a suffix gets ".lay", so that Open's filter shows the file.
+    const QString path = f.path("scoreboard.lay");
     {
-        DialogScript dialogs({ DialogScript::fileName(path) }, &f.window);
+        DialogScript dialogs({ DialogScript::fileName(f.path("scoreboard")) }, &f.window);
         f.press(Qt::Key_S);
         QCOMPARE(dialogs.titles(), QStringList { "Input lay file path" });
         QCOMPARE(dialogs.seen().at(0).nameFilters, QStringList { "Lay file (*.lay)" });
         QVERIFY(dialogs.seen().at(0).parentIsWindow);
     }
     QCOMPARE(readFile(path), documentText(*f.screen));
-    QCOMPARE(entriesOf(f.dir.path()), QStringList { "scoreboard" });
+    QCOMPARE(entriesOf(f.dir.path()), QStringList { "scoreboard.lay" });
     QCOMPARE(f.window.filePath(), path);
     // The file now holds what the canvas shows.
     QVERIFY(!f.screen->isEdited());
@@ -230,6 +234,77 @@ void tst_FileActions::saveAsAlwaysAsksAndMovesToTheNewFile()
     QCOMPARE(readFile(first), firstBytes);
     QCOMPARE(f.window.filePath(), second);
     QVERIFY(!f.screen->isEdited());
+}
+
+void tst_FileActions::typedNameGetsTheLaySuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("replaceAnswer"); // "" when no file of that name is there
+    QTest::newRow("no suffix") << "basket"
+                               << "basket.lay"
+                               << "";
+    QTest::newRow("trailing dot") << "basket."
+                                  << "basket.lay"
+                                  << "";
+    QTest::newRow("another suffix stays") << "basket.json"
+                                          << "basket.json"
+                                          << "";
+    QTest::newRow("suffix typed") << "basket.lay"
+                                  << "basket.lay"
+                                  << "";
+    QTest::newRow("basket.lay there, replaced") << "basket"
+                                                << "basket.lay"
+                                                << "Yes";
+    QTest::newRow("basket.lay there, kept") << "basket"
+                                            << ""
+                                            << "No";
+}
+
+void tst_FileActions::typedNameGetsTheLaySuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, replaceAnswer);
+    Fixture f;
+    f.screen->newItem("Shape");
+    const QByteArray older = "an older layout\n";
+    if (!replaceAnswer.isEmpty())
+        QVERIFY(writeFile(f.path("basket.lay"), older));
+
+    // A kept file sends the user back to the dialog, which is cancelled here.
+    QList<DialogScript::Answer> answers { DialogScript::fileName(f.path(typed)) };
+    if (!replaceAnswer.isEmpty()) {
+        answers << DialogScript::press(replaceAnswer == "Yes" ? QMessageBox::Yes : QMessageBox::No)
+                << DialogScript::reject();
+    }
+    DialogScript dialogs(answers, &f.window);
+    f.press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+
+    if (replaceAnswer.isEmpty()) {
+        QCOMPARE(dialogs.titles(), QStringList { "Input lay file path" });
+    } else {
+        QStringList expected { "Input lay file path", "Input lay file path" };
+        if (replaceAnswer == "No")
+            expected << "Input lay file path";
+        QCOMPARE(dialogs.titles(), expected);
+        const DialogScript::Seen &question = dialogs.seen().at(1);
+        QCOMPARE(question.text, QString("basket.lay already exists."));
+        QCOMPARE(question.informativeText, QString("Do you want to replace it?"));
+        QCOMPARE(question.format, Qt::PlainText);
+        QCOMPARE(question.defaultButton, QString("No"));
+        QVERIFY(question.parentIsWindow);
+    }
+    if (written.isEmpty()) {
+        QCOMPARE(entriesOf(f.dir.path()), QStringList { "basket.lay" });
+        QCOMPARE(readFile(f.path("basket.lay")), older);
+        QVERIFY(f.window.filePath().isEmpty());
+        QVERIFY(f.screen->isEdited());
+    } else {
+        QCOMPARE(entriesOf(f.dir.path()), QStringList { written });
+        QCOMPARE(readFile(f.path(written)), documentText(*f.screen));
+        QCOMPARE(f.window.filePath(), f.path(written));
+    }
 }
 
 void tst_FileActions::newGivesEmptyLayoutAndSaveAsksAgain()
@@ -286,6 +361,41 @@ void tst_FileActions::replacingEditedLayoutAsks_data()
     }
     QTest::newRow("Open, No, file dialog cancelled")
         << int(Qt::Key_O) << "No, open cancelled" << false << false;
+}
+
+void tst_FileActions::changesQuestionNamesTheLayout_data()
+{
+    QTest::addColumn<QString>("opened"); // "" for none, "new" for File > New
+    QTest::addColumn<QString>("informative");
+    QTest::newRow("never saved") << ""
+                                 << "The new layout has changes that are not saved.";
+    QTest::newRow("after New") << "new"
+                               << "The new layout has changes that are not saved.";
+    QTest::newRow("opened file") << "basket.lay"
+                                 << "basket.lay has changes that are not saved.";
+    QTest::newRow("markup in the name") << "<u>basket.lay"
+                                        << "<u>basket.lay has changes that are not saved.";
+}
+
+void tst_FileActions::changesQuestionNamesTheLayout()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, informative);
+    Fixture f;
+    if (opened == "new")
+        f.window.newFileActionTriggered();
+    else if (!opened.isEmpty())
+        f.openTwoShapes(opened);
+    f.screen->newItem("Shape");
+
+    DialogScript script({ DialogScript::press(QMessageBox::Cancel) }, &f.window);
+    f.press(Qt::Key_N);
+    QCOMPARE(script.titles(), QStringList { "Layout edited" });
+    const DialogScript::Seen &question = script.seen().at(0);
+    QCOMPARE(question.text, QString("Save layout file?"));
+    QCOMPARE(question.informativeText, informative);
+    QCOMPARE(question.informativeFormat, Qt::PlainText);
+    QVERIFY(f.screen->isEdited());
 }
 
 void tst_FileActions::replacingEditedLayoutAsks()

@@ -15,6 +15,9 @@
 #include "settings/SettingsEditor.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDirIterator>
 #include <QDockWidget>
@@ -22,11 +25,13 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -116,6 +121,15 @@ private slots:
     void windowShortcutsTriggerTheirActions_data();
     void windowShortcutsTriggerTheirActions();
     void aboutOpensToolkitAboutBox();
+    void aboutDesignerNamesTheProgram();
+    void editActionsDoWhatTheirKeysDo_data();
+    void editActionsDoWhatTheirKeysDo();
+    void editActionsEnableWhenTheyCanAct_data();
+    void editActionsEnableWhenTheyCanAct();
+    void tabGoesThroughThePanelInReadingOrder_data();
+    void tabGoesThroughThePanelInReadingOrder();
+    void keyboardFocusShows();
+    void everyToolButtonSaysWhatItDoes();
     void docksHaveNoTitleAndCannotMove();
     void centralAreaAndWiring();
     void exitWithoutEditsQuitsAtOnce();
@@ -237,9 +251,12 @@ void tst_MainWindow::menusInOrder()
     };
     QCOMPARE(texts(menus.at(0)->menu()), fileActionTexts);
     QCOMPARE(texts(menus.at(1)->menu()),
-        QStringList({ "Undo [with shortcut]", "Redo [with shortcut]" }));
+        QStringList({ "Undo [with shortcut]", "Redo [with shortcut]", " [separator]",
+            "Cut [with shortcut]", "Copy [with shortcut]", "Paste [with shortcut]",
+            "Delete [with shortcut]", " [separator]", "Select All [with shortcut]" }));
     QCOMPARE(texts(menus.at(2)->menu()), QStringList({ "Snap", "Show Outlines [with shortcut]" }));
-    QCOMPARE(texts(menus.at(3)->menu()), QStringList({ "Check for Updates", "About" }));
+    QCOMPARE(texts(menus.at(3)->menu()),
+        QStringList({ "Check for Updates", "About LED Layout Designer", "About" }));
     QCOMPARE(window.windowTitle(), QString("Untitled[*]"));
 }
 
@@ -322,6 +339,261 @@ void tst_MainWindow::aboutOpensToolkitAboutBox()
     QCOMPARE(title, QString("About Qt"));
     QVERIFY(!window.screen()->isEdited());
     QVERIFY(window.screen()->allItems().isEmpty());
+}
+
+void tst_MainWindow::aboutDesignerNamesTheProgram()
+{
+    MainWindow window;
+    QVERIFY(showAndActivate(window));
+    DialogScript answer({ DialogScript::press(QMessageBox::Ok) }, &window);
+    findAction(window, "About LED Layout Designer")->trigger();
+    QCOMPARE(answer.titles(), QStringList { "About LED Layout Designer" });
+    const QString text = answer.seen().at(0).text;
+    for (const QString &part :
+        { QString("LED Layout Designer " DESIGNER_VERSION), QString("LED scoreboard"),
+            QString("Licence: " DESIGNER_LICENSE), QString("Qt " QT_VERSION_STR) })
+        QVERIFY2(text.contains(part), qPrintable(text));
+    QVERIFY(answer.seen().at(0).parentIsWindow);
+    QVERIFY(!window.screen()->isEdited());
+}
+
+namespace {
+// What an edit leaves behind: the layout, the selected items' names, the clipboard's items and
+// text, and the name field; the fixture's own folder is left out, so two fixtures compare.
+QStringList editOutcome(OpenedLayout &f)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList selected;
+    for (ScreenItem *item : f.screen->selectedItems())
+        selected << item->getMyName();
+    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
+    QStringList outcome { QString::fromUtf8(f.document()), selected.join(','),
+        QString::fromUtf8(clipboard ? clipboard->data("Screen/ItemsJson") : QByteArray()),
+        QApplication::clipboard()->text(), f.window.settingsEditor()->nameEdit()->text() };
+    return outcome.replaceInStrings(f.dir.path(), "FOLDER");
+}
+}
+
+void tst_MainWindow::editActionsDoWhatTheirKeysDo_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("clipboard"); // "items" (the box copied) or a text
+    QTest::addColumn<bool>("inNameField"); // the name field has the focus, its text selected
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Cut") << "Cut" << int(Qt::Key_X) << ctrl << "" << false;
+    QTest::newRow("Copy") << "Copy" << int(Qt::Key_C) << ctrl << "" << false;
+    QTest::newRow("Paste") << "Paste" << int(Qt::Key_V) << ctrl << "items" << false;
+    QTest::newRow("Delete") << "Delete" << int(Qt::Key_Delete) << 0 << "" << false;
+    QTest::newRow("Select All") << "Select All" << int(Qt::Key_A) << ctrl << "" << false;
+    QTest::newRow("Cut in the name field") << "Cut" << int(Qt::Key_X) << ctrl << "" << true;
+    QTest::newRow("Paste in the name field") << "Paste" << int(Qt::Key_V) << ctrl << "Hoop" << true;
+    QTest::newRow("Delete in the name field") << "Delete" << int(Qt::Key_Delete) << 0 << "" << true;
+}
+
+void tst_MainWindow::editActionsDoWhatTheirKeysDo()
+{
+    QFETCH(QString, action);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, inNameField);
+    // The same start twice: the box selected, then the clipboard and the focus as the row says.
+    const auto start = [&](OpenedLayout &f) {
+        QApplication::clipboard()->clear();
+        f.click(onBox);
+        if (clipboard == "items")
+            f.press(Qt::Key_C);
+        else if (!clipboard.isEmpty())
+            QApplication::clipboard()->setText(clipboard);
+        if (inNameField) {
+            QLineEdit *name = f.window.settingsEditor()->nameEdit();
+            name->setFocus();
+            name->selectAll();
+        }
+    };
+    QStringList byKey;
+    {
+        OpenedLayout f;
+        start(f);
+        const QStringList before = editOutcome(f);
+        QTest::keyClick(
+            QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        byKey = editOutcome(f);
+        QVERIFY2(byKey != before, "the key changes something");
+    }
+    OpenedLayout f;
+    start(f);
+    QAction *menuAction = findAction(f.window, action);
+    QVERIFY(menuAction);
+    QCOMPARE(menuAction->shortcut(), QKeySequence(key | modifiers));
+    emit f.window.menuBar()->actions().at(1)->menu()->aboutToShow();
+    QVERIFY(menuAction->isEnabled());
+    menuAction->trigger();
+    QCOMPARE(editOutcome(f), byKey);
+}
+
+void tst_MainWindow::editActionsEnableWhenTheyCanAct_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList all { "Cut", "Copy", "Paste", "Delete", "Select All" };
+    QTest::newRow("empty canvas, nothing copied") << "empty" << QStringList();
+    QTest::newRow("items, none selected") << "items" << QStringList { "Select All" };
+    QTest::newRow("an item selected")
+        << "selected" << QStringList { "Cut", "Copy", "Delete", "Select All" };
+    QTest::newRow("items copied, none selected")
+        << "copied" << QStringList { "Paste", "Select All" };
+    QTest::newRow("text copied elsewhere") << "text on clipboard" << QStringList { "Select All" };
+    QTest::newRow("a text field has the focus") << "field" << all;
+}
+
+void tst_MainWindow::editActionsEnableWhenTheyCanAct()
+{
+    QFETCH(QString, state);
+    QFETCH(QStringList, enabled);
+    QApplication::clipboard()->clear();
+    OpenedLayout f;
+    if (state == "empty") {
+        f.window.newFileActionTriggered();
+    } else if (state == "selected") {
+        f.click(onBox);
+    } else if (state == "copied") {
+        f.click(onBox);
+        f.press(Qt::Key_C);
+        f.click(QPoint(700, 20));
+    } else if (state == "text on clipboard") {
+        QApplication::clipboard()->setText("[{\"Type\": \"Shape\"}]");
+    } else if (state == "field") {
+        f.window.newFileActionTriggered();
+        f.window.screenSettings()->widthBox()->setFocus();
+        QTRY_VERIFY(f.window.screenSettings()->widthBox()->hasFocus());
+    }
+    QMenu *edit = f.window.menuBar()->actions().at(1)->menu();
+    emit edit->aboutToShow();
+    QStringList shown;
+    for (QAction *action : edit->actions()) {
+        if (!action->isSeparator() && !action->text().startsWith("Undo")
+            && !action->text().startsWith("Redo") && action->isEnabled())
+            shown << action->text();
+    }
+    QCOMPARE(shown, enabled);
+}
+
+namespace {
+// The panel's widgets that Tab may reach, row after row from the top, each row from the left,
+// as the user reads them on the screen.
+QList<QWidget *> readingOrderOnScreen(QWidget *panel)
+{
+    QList<QWidget *> widgets;
+    for (QWidget *widget : panel->findChildren<QWidget *>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && !widget->focusProxy()
+            && !qobject_cast<QAbstractItemView *>(widget))
+            widgets << widget;
+    }
+    const auto centre = [panel](QWidget *w) { return w->mapTo(panel, w->rect().center()); };
+    std::sort(widgets.begin(), widgets.end(),
+        [&](QWidget *a, QWidget *b) { return centre(a).y() < centre(b).y(); });
+    // Widgets whose middles lie within a few pixels of each other stand in one row.
+    QList<QWidget *> ordered;
+    int rowStart = 0;
+    for (int i = 1; i <= widgets.size(); ++i) {
+        if (i == widgets.size() || centre(widgets.at(i)).y() - centre(widgets.at(i - 1)).y() > 8) {
+            QList<QWidget *> row = widgets.mid(rowStart, i - rowStart);
+            std::sort(row.begin(), row.end(),
+                [&](QWidget *a, QWidget *b) { return centre(a).x() < centre(b).x(); });
+            ordered << row;
+            rowStart = i;
+        }
+    }
+    return ordered;
+}
+}
+
+void tst_MainWindow::tabGoesThroughThePanelInReadingOrder_data()
+{
+    QTest::addColumn<QPoint>("item");
+    QTest::newRow("shape") << onBox;
+    QTest::newRow("text") << onWords;
+    QTest::newRow("picture") << onLogo;
+}
+
+void tst_MainWindow::tabGoesThroughThePanelInReadingOrder()
+{
+    QFETCH(QPoint, item);
+    OpenedLayout f;
+    f.click(item);
+    QWidget *panel = f.window.settingsEditor()->panel();
+    QVERIFY(panel);
+    QCoreApplication::processEvents();
+    const QList<QWidget *> expected = readingOrderOnScreen(panel);
+    QVERIFY(expected.size() >= 5);
+
+    QLineEdit *name = f.window.settingsEditor()->nameEdit();
+    name->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), name);
+    QList<QWidget *> reached;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    QCOMPARE(reached, expected);
+
+    // The first stop is X: a number typed there moves the item.
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(f.screen->selectedItems().value(0)->x(), 7);
+}
+
+void tst_MainWindow::keyboardFocusShows()
+{
+    OpenedLayout f;
+    f.click(onBox);
+    QSpinBox *x = f.editor<IntEdit>("X")->spinBox();
+    const QPoint onBorder(0, x->height() / 2);
+    f.window.settingsEditor()->nameEdit()->setFocus();
+    QTRY_VERIFY(!x->hasFocus());
+    const QColor unfocused = x->grab().toImage().pixelColor(onBorder);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(x->hasFocus());
+    const QColor focused = x->grab().toImage().pixelColor(onBorder);
+    QCOMPARE(unfocused, QColor("#808080"));
+    QCOMPARE(focused, QColor("#4aa8ff"));
+}
+
+void tst_MainWindow::everyToolButtonSaysWhatItDoes()
+{
+    OpenedLayout f;
+    f.click(onWords);
+    QWidget *panel = f.window.settingsEditor()->panel();
+    QStringList toolTips;
+    QList<QWidget *> buttons;
+    buttons << f.window.itemTypesPanel()->findChildren<QWidget *>();
+    buttons << f.window.layerToolBar()->findChildren<QWidget *>();
+    buttons << panel->findChildren<QWidget *>();
+    int tools = 0;
+    for (QWidget *button : qAsConst(buttons)) {
+        const bool tool = qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)
+            || qobject_cast<QCheckBox *>(button) || button->inherits("ToolBarItem");
+        // A button with a text of its own says what it does.
+        const auto *pushButton = qobject_cast<QAbstractButton *>(button);
+        if (!tool || (pushButton && pushButton->text().trimmed().size() > 1))
+            continue;
+        ++tools;
+        // The tip shows for the button and, when it has none of its own, for its editor.
+        QString tip = button->toolTip();
+        if (tip.isEmpty() && button->parentWidget())
+            tip = button->parentWidget()->toolTip();
+        QVERIFY2(!tip.isEmpty(), qPrintable(button->metaObject()->className()));
+        toolTips << tip;
+    }
+    // The four item types, the 14 toolbar buttons, the text's four style toggles, its colour
+    // and its six alignments.
+    QCOMPARE(tools, 4 + 14 + 4 + 1 + 6);
+    QCOMPARE(QSet<QString>(toolTips.begin(), toolTips.end()).size(), tools);
 }
 
 void tst_MainWindow::docksHaveNoTitleAndCannotMove()

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QProcess>
 #include <QSslSocket>
 #include <QStandardPaths>
@@ -60,10 +61,17 @@ private slots:
     void startLogNamesSslVersionBeforeFontFamilies();
     void ctrlQQuitsUneditedLayoutUnderX();
     void restoredWindowIsAShareOfTheScreen();
+    void helpAndVersionPrintAndExit_data();
+    void helpAndVersionPrintAndExit();
+    void fileGivenAtStartIsShown();
+    void missingFileGivenAtStartShowsOpensError();
 
 private:
-    // Starts an X server with one screen of the given size and the program on it.
-    void startUnderX(const QString &screen, ProgramUnderX &x);
+    // Prepares the program to run without a display, in the work folder.
+    void prepareOffscreen(QProcess &designer);
+    // Starts an X server with one screen of the given size and the program on it, with the
+    // arguments given.
+    void startUnderX(const QString &screen, ProgramUnderX &x, const QStringList &arguments = {});
 
     QTemporaryDir m_runtimeDir;
     QTemporaryDir m_workDir;
@@ -79,15 +87,20 @@ void tst_RealWindow::initTestCase()
         m_runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-void tst_RealWindow::startLogNamesSslVersionBeforeFontFamilies()
+void tst_RealWindow::prepareOffscreen(QProcess &designer)
 {
-    QProcess designer;
-    ProcessGuard guard { designer };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("XDG_RUNTIME_DIR", m_runtimeDir.path());
     designer.setProcessEnvironment(environment);
     designer.setWorkingDirectory(m_workDir.path());
+}
+
+void tst_RealWindow::startLogNamesSslVersionBeforeFontFamilies()
+{
+    QProcess designer;
+    ProcessGuard guard { designer };
+    prepareOffscreen(designer);
     designer.start(designerBinary(), QStringList());
     QVERIFY(designer.waitForStarted());
 
@@ -123,7 +136,8 @@ void tst_RealWindow::startLogNamesSslVersionBeforeFontFamilies()
     QVERIFY(lines.at(fontLine).size() > 2);
 }
 
-void tst_RealWindow::startUnderX(const QString &screen, ProgramUnderX &x)
+void tst_RealWindow::startUnderX(
+    const QString &screen, ProgramUnderX &x, const QStringList &arguments)
 {
     QProcess &server = x.server;
     QProcess &designer = x.designer;
@@ -156,7 +170,7 @@ void tst_RealWindow::startUnderX(const QString &screen, ProgramUnderX &x)
     designer.setWorkingDirectory(m_workDir.path());
     designer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     designer.setStandardOutputFile(QProcess::nullDevice());
-    designer.start(designerBinary(), QStringList());
+    designer.start(designerBinary(), arguments);
     QVERIFY(designer.waitForStarted());
 
     const QString windows
@@ -203,6 +217,94 @@ void tst_RealWindow::restoredWindowIsAShareOfTheScreen()
     }
     QCOMPARE(QSize(geometry.value("WIDTH"), geometry.value("HEIGHT")), QSize(1280, 800));
     QCOMPARE(QPoint(geometry.value("X"), geometry.value("Y")), QPoint(160, 100));
+}
+
+void tst_RealWindow::helpAndVersionPrintAndExit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // a part of standard output, or of standard error
+    QTest::newRow("--version") << QStringList { "--version" } << 0
+                               << QString("led-layout-designer " DESIGNER_VERSION);
+    QTest::newRow("--help") << QStringList { "--help" } << 0 << QString("[FILE]");
+    QTest::newRow("two files") << QStringList { "a.lay", "b.lay" } << 2
+                               << QString("opens one file at a time");
+    QTest::newRow("unknown option") << QStringList { "--frobnicate" } << 1 << QString("frobnicate");
+}
+
+void tst_RealWindow::helpAndVersionPrintAndExit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QProcess designer;
+    ProcessGuard guard { designer };
+    prepareOffscreen(designer);
+    designer.start(designerBinary(), arguments);
+    // No window opens, so the program ends by itself.
+    QVERIFY(designer.waitForFinished(30000));
+    QCOMPARE(designer.exitCode(), exitCode);
+    const QString printed = QString::fromLocal8Bit(
+        designer.readAllStandardOutput() + designer.readAllStandardError());
+    QVERIFY2(printed.contains(output), qPrintable(printed));
+}
+
+void tst_RealWindow::fileGivenAtStartIsShown()
+{
+    // A green canvas with one red shape of 100 x 80 pixels (its border red as well).
+    const QString path = QDir(m_workDir.path()).filePath("game.lay");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"items": [{"Type": "Shape", "ScreenItemName": "Box", "Shape": "Rectangle",
+        "Align": "Center", "Opacity": 100, "Fill": true, "Color": "#ab1234", "Border": true,
+        "Line Width": 1, "Border Color": "#ab1234", "X": 300, "Y": 100, "W": 100, "H": 80}],
+        "parameters": {"Width": 640, "Height": 320, "Background Color": "#12ab34"}})");
+    file.close();
+
+    ProgramUnderX x;
+    startUnderX("1280x800x24", x, { path });
+    if (QTest::currentTestFailed())
+        return;
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    QCOMPARE(run(xdotool, { "getwindowname", x.window }, x.environment),
+        QString::fromUtf8("game.lay \u2014 LED Layout Designer"));
+
+    // What the screen shows: the layout's canvas with its shape.
+    QTemporaryDir shots;
+    const QString shot = shots.filePath("screen.png");
+    run(QStandardPaths::findExecutable("import"), { "-window", "root", shot }, x.environment);
+    const QImage screen(shot);
+    QVERIFY2(!screen.isNull(), "no screenshot (ImageMagick's import)");
+    int shape = 0;
+    int canvas = 0;
+    for (int yy = 0; yy < screen.height(); ++yy) {
+        for (int xx = 0; xx < screen.width(); ++xx) {
+            const QRgb pixel = screen.pixel(xx, yy) & 0xffffff;
+            shape += pixel == 0xab1234;
+            canvas += pixel == 0x12ab34;
+        }
+    }
+    // The shape whole, apart from what its frame's marks cover; the canvas apart from the
+    // shape and the grid's points.
+    QVERIFY2(shape > 100 * 80 * 9 / 10 && shape <= 100 * 80, qPrintable(QString::number(shape)));
+    QVERIFY2(canvas > 640 * 320 * 8 / 10, qPrintable(QString::number(canvas)));
+}
+
+void tst_RealWindow::missingFileGivenAtStartShowsOpensError()
+{
+    const QString missing = QDir(m_workDir.path()).filePath("gone.lay");
+    ProgramUnderX x;
+    startUnderX("1280x800x24", x, { missing });
+    if (QTest::currentTestFailed())
+        return;
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    const QString error = run(xdotool,
+        { "search", "--sync", "--onlyvisible", "--name", "^Error!$" }, x.environment, 60000);
+    QVERIFY2(!error.isEmpty(), "Open's error box did not appear");
+    // Behind it, the window holds a new, empty layout.
+    QCOMPARE(run(xdotool, { "getwindowname", x.window }, x.environment),
+        QString::fromUtf8("Untitled \u2014 LED Layout Designer"));
+    QVERIFY(!QFileInfo::exists(missing));
 }
 
 QTEST_GUILESS_MAIN(tst_RealWindow)
