@@ -7,6 +7,7 @@
 #include "app/LayoutFields.h"
 #include "app/PlayerOptions.h"
 #include "items/ScreenItem.h"
+#include "screen/LayoutDocument.h"
 #include "screen/Screen.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonDocument>
@@ -228,7 +230,9 @@ bool LayoutRenderer::loadLayout(const QString &path)
     const QJsonObject document = parseObject(text, &problem);
     if (!problem.isEmpty())
         return fail(tr("the layout %1 is %2").arg(native(path), problem));
-    m_layout->load(document);
+    // Pictures beside the layout are found there, as the designer finds them.
+    m_layout->load(
+        LayoutDocument::withPicturePathsResolvedIn(document, QFileInfo(path).absolutePath()));
     return true;
 }
 

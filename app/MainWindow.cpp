@@ -6,6 +6,7 @@
 #include "items/ItemTypesDragBar.h"
 #include "items/ScreenItem.h"
 #include "items/ToolBarForScreenItem.h"
+#include "screen/LayoutDocument.h"
 #include "screen/Screen.h"
 #include "screen/ScreenContainer.h"
 #include "screen/ScreenSettings.h"
@@ -129,17 +130,18 @@ void MainWindow::createEditMenu()
     m_editMenu->addAction(m_undoAction);
     m_editMenu->addAction(m_redoAction);
     m_editMenu->addSeparator();
-    m_cutAction = addEditAction(
-        tr("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), &Screen::cutShortcutActivated);
-    m_copyAction = addEditAction(
-        tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &Screen::copyShortcutActivated);
-    m_pasteAction = addEditAction(
-        tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), &Screen::pasteShortcutActivated);
-    m_deleteAction
-        = addEditAction(tr("Delete"), QKeySequence(Qt::Key_Delete), &Screen::deleteSelectedItems);
+    Screen *canvas = m_screen;
+    m_cutAction = addEditAction(tr("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X),
+        [canvas] { canvas->cutShortcutActivated(); });
+    m_copyAction = addEditAction(tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+        [canvas] { canvas->copyShortcutActivated(); });
+    m_pasteAction = addEditAction(tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+        [canvas] { canvas->pasteShortcutActivated(); });
+    m_deleteAction = addEditAction(tr("Delete"), QKeySequence(Qt::Key_Delete),
+        [canvas] { canvas->deleteSelectedItems(); });
     m_editMenu->addSeparator();
-    m_selectAllAction = addEditAction(
-        tr("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), &Screen::selectAllShortcutActivated);
+    m_selectAllAction = addEditAction(tr("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+        [canvas] { canvas->selectAllShortcutActivated(); });
     connect(m_editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
     updateEditActions();
     m_menuBar->insertMenu(m_helpMenu->menuAction(), m_editMenu);
@@ -163,16 +165,16 @@ void MainWindow::createViewMenu()
 }
 
 QAction *MainWindow::addEditAction(
-    const QString &text, const QKeySequence &key, void (Screen::*act)())
+    const QString &text, const QKeySequence &key, const std::function<void()> &canvasAction)
 {
     auto *action = new QAction(text, this);
     // The menu shows the key, but the key itself stays the canvas's (and the focused text
     // field's): as a window shortcut it would be ambiguous with the canvas's own.
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, this, [this, key, act] {
+    connect(action, &QAction::triggered, this, [key, canvasAction] {
         if (!sendToFocusedField(key))
-            (m_screen->*act)();
+            canvasAction();
     });
     m_editMenu->addAction(action);
     return action;
@@ -416,8 +418,10 @@ void MainWindow::openFile(QString filePath)
                 .arg(QDir::toNativeSeparators(filePath), QString::number(parseError.offset)));
         return;
     }
-    // An array at the root reads as an empty object.
-    m_screen->fromJson(document.object());
+    // An array at the root reads as an empty object. Pictures kept beside the layout are
+    // found there, wherever the layout has moved.
+    m_screen->fromJson(LayoutDocument::withPicturePathsResolvedIn(
+        document.object(), QFileInfo(filePath).absolutePath()));
     m_filePath = filePath;
     m_screenSettings->refresh();
     showFilePath();
@@ -449,7 +453,10 @@ bool MainWindow::writeLayout(const QString &path)
         } else {
             m_filePath = path;
             showFilePath();
-            const QByteArray text = QJsonDocument(m_screen->toJson()).toJson();
+            const QByteArray text
+                = QJsonDocument(LayoutDocument::withPicturePathsRelativeTo(
+                                    m_screen->toJson(), QFileInfo(path).absolutePath()))
+                      .toJson();
             // commit() alone misses a short final write: check the write and the flush first.
             written = file.write(text) == text.size() && file.flush() && file.commit();
             if (written) {

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QCloseEvent;
 class QDockWidget;
@@ -81,7 +83,8 @@ private:
     // A clipboard or selection action of the Edit menu: it shows the key, does what the key
     // does (a text field with the focus takes the key itself), and its key stays the
     // canvas's own.
-    QAction *addEditAction(const QString &text, const QKeySequence &key, void (Screen::*act)());
+    QAction *addEditAction(
+        const QString &text, const QKeySequence &key, const std::function<void()> &canvasAction);
     // Enables each of those actions when it can act: on the selection, the items, the
     // clipboard's items or the text field that has the focus.
     void updateEditActions();

@@ -5,6 +5,8 @@
 #include "screen/Screen.h"
 #include "settings/ColorText.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -23,6 +25,58 @@ QJsonObject LayoutDocument::write(const Screen &screen)
     document.insert(QStringLiteral("items"), items);
     document.insert(QStringLiteral("parameters"), parameters);
     return document;
+}
+
+QJsonObject LayoutDocument::withPicturePathsRelativeTo(
+    const QJsonObject &document, const QString &folder)
+{
+    const QString root = QDir::cleanPath(folder);
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return withPicturePaths(document, [&prefix](const QString &path) {
+        if (!QDir::isAbsolutePath(path))
+            return path;
+        const QString clean = QDir::cleanPath(path);
+        return clean.startsWith(prefix) && clean.size() > prefix.size() ? clean.mid(prefix.size())
+                                                                        : path;
+    });
+}
+
+QJsonObject LayoutDocument::withPicturePathsResolvedIn(
+    const QJsonObject &document, const QString &folder)
+{
+    return withPicturePaths(document, [&folder](const QString &path) {
+        if (path.isEmpty() || !QDir::isRelativePath(path))
+            return path;
+        const QString inFolder = QDir::cleanPath(QDir(folder).filePath(path));
+        return QFileInfo::exists(inFolder) ? inFolder : path;
+    });
+}
+
+QJsonObject LayoutDocument::withPicturePaths(
+    const QJsonObject &document, const std::function<QString(const QString &)> &change)
+{
+    const QString pathKey = QStringLiteral("Path");
+    QJsonArray items = document.value(QStringLiteral("items")).toArray();
+    bool changed = false;
+    for (int i = 0; i < items.size(); ++i) {
+        QJsonObject record = items.at(i).toObject();
+        const QString type = record.value(QStringLiteral("Type")).toString();
+        const QJsonValue path = record.value(pathKey);
+        if ((type != QLatin1String("Image Viewer") && type != QLatin1String("Animation Viewer"))
+            || !path.isString())
+            continue;
+        const QString changedPath = change(path.toString());
+        if (changedPath == path.toString())
+            continue;
+        record.insert(pathKey, changedPath);
+        items.replace(i, record);
+        changed = true;
+    }
+    if (!changed)
+        return document;
+    QJsonObject result = document;
+    result.insert(QStringLiteral("items"), items);
+    return result;
 }
 
 void LayoutDocument::read(Screen &screen, const QJsonObject &document)

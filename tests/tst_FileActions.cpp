@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/MainWindow.h"
+#include "content/ImageViewerItem.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 #include "screen/ScreenSettings.h"
@@ -174,6 +175,8 @@ private slots:
     void errorBoxesNameTheFileAndTheAction_data();
     void errorBoxesNameTheFileAndTheAction();
     void fileActionsWriteTheirDebugLines();
+    void picturePathsTravelWithTheLayout_data();
+    void picturePathsTravelWithTheLayout();
 };
 
 void tst_FileActions::saveAsksForPathOnceThenWritesSilently()
@@ -889,6 +892,69 @@ void tst_FileActions::fileActionsWriteTheirDebugLines()
     QCOMPARE(count("saveFile"), 1);
     f.press(Qt::Key_N);
     QCOMPARE(count("newFileActionTriggered"), 1);
+}
+
+void tst_FileActions::picturePathsTravelWithTheLayout_data()
+{
+    // Folders and files below the fixture's folder; the layout is show/game.lay.
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("saved"); // "" for the absolute path as it was
+    QTest::newRow("beside the layout") << "show/logo.png"
+                                       << "logo.png";
+    QTest::newRow("below the layout") << "show/pictures/logo.png"
+                                      << "pictures/logo.png";
+    QTest::newRow("outside the folder") << "elsewhere/logo.png"
+                                        << "";
+    QTest::newRow("folder whose name begins like the layout's") << "showroom/logo.png"
+                                                                << "";
+}
+
+void tst_FileActions::picturePathsTravelWithTheLayout()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, saved);
+    Fixture f;
+    const QString absolute = f.path(picture);
+    QVERIFY(QDir().mkpath(QFileInfo(absolute).absolutePath()));
+    QVERIFY(QDir().mkpath(f.path("show")));
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(absolute));
+    // An older file, with the absolute path the file dialog gave.
+    const QJsonObject record { { "Type", "Image Viewer" }, { "ScreenItemName", "Logo" },
+        { "Path", absolute }, { "X", 10 }, { "Y", 10 }, { "W", 40 }, { "H", 40 } };
+    const QString layout = f.path("show/game.lay");
+    QVERIFY(writeFile(layout, layoutText({ record }, 200, 100)));
+    const auto shownRed = [&f] {
+        const auto *image = qobject_cast<ImageViewerItem *>(
+            f.screen->allItems().value(0) ? f.screen->allItems().value(0)->content() : nullptr);
+        return image && image->image().pixelColor(5, 5) == QColor(Qt::red);
+    };
+
+    f.window.openFile(layout);
+    QVERIFY2(shownRed(), "the old file opens as before");
+    f.press(Qt::Key_S);
+    const QString written = savedItems(layout).at(0).toObject().value("Path").toString();
+    QCOMPARE(written, saved.isEmpty() ? absolute : saved);
+    if (saved.isEmpty()) {
+        QCOMPARE(readFile(layout), layoutText({ record }, 200, 100));
+        return;
+    }
+
+    // The folder moves, with the pictures inside it, and the layout finds them there.
+    QVERIFY(QDir().rename(f.path("show"), f.path("moved")));
+    f.window.openFile(f.path("moved/game.lay"));
+    QVERIFY2(shownRed(), "the picture came along");
+    // Saved again, the path is still the relative one.
+    f.press(Qt::Key_S);
+    QCOMPARE(savedItems(f.path("moved/game.lay")).at(0).toObject().value("Path").toString(), saved);
+    // From another working folder it is found all the same.
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QDir::rootPath()));
+    f.window.openFile(f.path("moved/game.lay"));
+    const bool found = shownRed();
+    QDir::setCurrent(working);
+    QVERIFY(found);
 }
 
 QTEST_MAIN(tst_FileActions)

@@ -118,6 +118,7 @@ private slots:
     void listFieldsNamesTheItems();
     void fontsFolderOfTheWorkingDirectory();
     void helpAndVersion();
+    void picturesBesideTheLayoutAreFound();
     void errorsWriteNothing_data();
     void errorsWriteNothing();
 
@@ -445,6 +446,26 @@ void tst_Renderer::listFieldsNamesTheItems()
     const Run fixture
         = render({ "--list-fields", QStringLiteral(TEST_DATA_DIR) + "/scoreboard.lay" });
     QCOMPARE(fixture.out, QByteArray("Game Clock: Clock\nHome Team Name: Home\n"));
+}
+
+void tst_Renderer::picturesBesideTheLayoutAreFound()
+{
+    // The same layout in a folder of its own, its pictures beside it under relative paths,
+    // rendered from a working folder that holds no pictures.
+    QVERIFY(QDir(m_dir.path()).mkpath("beside"));
+    QVERIFY(QFile::copy(path("picture.png"), path("beside/picture.png")));
+    QVERIFY(QFile::copy(path("movie.gif"), path("beside/movie.gif")));
+    QByteArray layout = readFile(path("every.lay"));
+    layout.replace(QFile::encodeName(m_dir.path() + "/"), "");
+    QVERIFY(layout.contains("\"Path\": \"picture.png\""));
+    QVERIFY(writeFile(path("beside/every.lay"), layout));
+
+    const Run absolute = render({ path("every.lay"), path("absolute.png") });
+    const Run relative
+        = render({ path("beside/every.lay"), path("relative.png") }, {}, QDir::rootPath());
+    QCOMPARE(absolute.status, 0);
+    QCOMPARE(relative.status, 0);
+    QCOMPARE(readFile(path("relative.png")), readFile(path("absolute.png")));
 }
 
 void tst_Renderer::helpAndVersion()
