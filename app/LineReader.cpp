@@ -1,7 +1,6 @@
 #include "app/LineReader.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -12,31 +11,16 @@ qint64 nanoseconds(const timespec &time)
 }
 }
 
-LineReader::LineReader(int descriptor)
-    : m_descriptor(descriptor), m_flags(fcntl(descriptor, F_GETFL))
-{
-    if (m_flags < 0 || fcntl(m_descriptor, F_SETFL, m_flags | O_NONBLOCK) < 0)
-        m_atEnd = true;
-}
-
-LineReader::~LineReader()
-{
-    if (m_flags >= 0)
-        fcntl(m_descriptor, F_SETFL, m_flags);
-}
-
 void LineReader::readUntil(const timespec &deadline)
 {
-    // What has arrived counts even when the deadline has passed already.
-    if (!m_atEnd) {
-        pollfd input { m_descriptor, POLLIN, 0 };
-        if (poll(&input, 1, 0) > 0)
-            readAvailable();
-    }
+    // What has arrived counts even when the deadline has passed already; a large backlog is
+    // taken in bounded parts, the rest at the next call.
+    const timespec now {};
+    for (int part = 0; part < 64 && !m_atEnd && readReady(&now); ++part) { }
     for (;;) {
-        timespec now {};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const qint64 left = nanoseconds(deadline) - nanoseconds(now);
+        timespec time {};
+        clock_gettime(CLOCK_MONOTONIC, &time);
+        const qint64 left = nanoseconds(deadline) - nanoseconds(time);
         if (left <= 0)
             return;
         if (m_atEnd) {
@@ -44,33 +28,28 @@ void LineReader::readUntil(const timespec &deadline)
             return;
         }
         const timespec wait { time_t(left / 1000000000), long(left % 1000000000) };
-        pollfd input { m_descriptor, POLLIN, 0 };
-        const int ready = ppoll(&input, 1, &wait, nullptr);
-        if (ready > 0)
-            readAvailable();
-        else if (ready < 0 && errno != EINTR)
-            m_atEnd = true;
+        readReady(&wait);
     }
 }
 
-void LineReader::readAvailable()
+bool LineReader::readReady(const timespec *timeout)
 {
+    pollfd input { m_descriptor, POLLIN, 0 };
+    const int ready = ppoll(&input, 1, timeout, nullptr);
+    if (ready < 0 && errno != EINTR)
+        m_atEnd = true;
+    if (ready <= 0)
+        return false;
+    // Input is ready (or has ended, or failed): one read returns without waiting.
     char buffer[65536];
-    for (;;) {
-        const ssize_t count = read(m_descriptor, buffer, sizeof buffer);
-        if (count > 0) {
-            m_pending.append(buffer, int(count));
-            continue;
-        }
-        if (count < 0 && errno == EINTR)
-            continue;
-        // Nothing more for now (EAGAIN), or the end of the input (0) or an error.
-        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-            m_atEnd = true;
-        break;
-    }
+    const ssize_t count = read(m_descriptor, buffer, sizeof buffer);
+    if (count > 0)
+        m_pending.append(buffer, int(count));
+    else if (count == 0 || errno != EINTR)
+        m_atEnd = true;
+
     int start = 0;
-    for (int end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n', start)) {
+    for (int end = m_pending.indexOf('\n', start); end >= 0; end = m_pending.indexOf('\n', start)) {
         m_lines.append(m_pending.mid(start, end - start));
         start = end + 1;
     }
@@ -79,6 +58,7 @@ void LineReader::readAvailable()
         m_lines.append(m_pending);
         m_pending.clear();
     }
+    return true;
 }
 
 QList<QByteArray> LineReader::takeLines()

@@ -6,18 +6,15 @@
 #include <ctime>
 
 // The lines of an input (a pipe, a file, a terminal) as they arrive, read without ever
-// blocking the reader: it waits for input only until a given moment.
+// blocking the reader: it reads only what the input has ready, and waits for input only
+// until a given moment. The input itself stays as it is (blocking), for whoever shares it.
 class LineReader final
 {
 public:
-    explicit LineReader(int descriptor);
-    // The input goes back to blocking reads, as the next reader of a shared terminal expects.
-    ~LineReader();
-    LineReader(const LineReader &) = delete;
-    LineReader &operator=(const LineReader &) = delete;
+    explicit LineReader(int descriptor) : m_descriptor(descriptor) { }
 
-    // Reads what arrives until `deadline` (CLOCK_MONOTONIC) has come; returns at the
-    // deadline, or at once when it has passed.
+    // Reads what has arrived and what arrives until `deadline` (CLOCK_MONOTONIC) has come;
+    // returns at the deadline, or at once when it has passed.
     void readUntil(const timespec &deadline);
     // The complete lines read so far, oldest first, without their line ends.
     QList<QByteArray> takeLines();
@@ -25,10 +22,11 @@ public:
     bool atEnd() const { return m_atEnd; }
 
 private:
-    void readAvailable();
+    // Waits up to `timeout` (null: not at all) for input and reads one ready part of it;
+    // false when nothing was ready.
+    bool readReady(const timespec *timeout);
 
     int m_descriptor;
-    int m_flags = -1; // the input's own status flags
     bool m_atEnd = false;
     QByteArray m_pending;
     QList<QByteArray> m_lines;
