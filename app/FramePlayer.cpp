@@ -75,6 +75,7 @@ bool FramePlayer::play(const LineHandler &takeLine, const FrameHandler &handOut)
     const qint64 start = now();
     int lineNumber = 0;
     m_lateness.clear();
+    m_skippedTicks = 0;
     for (qint64 tick = 0; last < 0 || tick <= last; ++tick) {
         const qint64 due = start + tick * 1000000000 / m_clock.fps;
         m_input.readUntil(timespecOf(due));
@@ -94,9 +95,17 @@ bool FramePlayer::play(const LineHandler &takeLine, const FrameHandler &handOut)
             m_frame.repaint(changed);
         if (!handOut(m_frame.picture()))
             return false;
-        m_lateness.push_back(now() - due);
+        const qint64 sent = now();
+        m_lateness.push_back(sent - due);
         if (untilInputEnds && m_input.atEnd())
             break;
+        // A player that has fallen far behind its clock (frames that take longer than a tick
+        // for a long time) goes on at the tick that is due, rather than lagging ever more.
+        if (sent - due > maximumLagNs) {
+            const qint64 current = (sent - start) * m_clock.fps / 1000000000;
+            m_skippedTicks += current - tick - 1;
+            tick = current - 1;
+        }
     }
     return true;
 }

@@ -38,8 +38,13 @@ public:
     // Plays until the input ends, or for the clock's frames or seconds; false when the frame
     // handler ended it.
     bool play(const LineHandler &takeLine, const FrameHandler &handOut);
+    // A player this far behind its clock leaves out the ticks it missed.
+    static constexpr qint64 maximumLagNs = 1000000000;
+
     // How long after its tick each frame was handed out, in nanoseconds.
     const std::vector<qint64> &lateness() const { return m_lateness; }
+    // The ticks left out to keep to the clock.
+    qint64 skippedTicks() const { return m_skippedTicks; }
 
 private:
     struct Animation
@@ -58,4 +63,5 @@ private:
     CanvasFrame m_frame;
     std::vector<Animation> m_animations;
     std::vector<qint64> m_lateness;
+    qint64 m_skippedTicks = 0;
 };

@@ -1,7 +1,7 @@
 #include "app/LayoutRenderer.h"
 
-#include "app/CanvasPicture.h"
 #include "app/BoardOutput.h"
+#include "app/CanvasPicture.h"
 #include "app/FilledLayout.h"
 #include "app/FramePlayer.h"
 #include "app/LayoutFields.h"
@@ -60,13 +60,9 @@ QJsonObject parseObject(const QByteArray &text, QString *problem)
 }
 }
 
-LayoutRenderer::LayoutRenderer(
-    std::istream &input, FILE *output, FILE *errors, int inputDescriptor)
-    : m_input(input)
-    , m_output(output)
-    , m_errors(errors)
-    , m_inputDescriptor(inputDescriptor)
-    , m_layout(std::make_unique<FilledLayout>())
+LayoutRenderer::LayoutRenderer(std::istream &input, FILE *output, FILE *errors, int inputDescriptor)
+    : m_input(input), m_output(output), m_errors(errors), m_inputDescriptor(inputDescriptor),
+      m_layout(std::make_unique<FilledLayout>())
 {
 }
 
@@ -422,6 +418,12 @@ int LayoutRenderer::play(const PlayerOptions &options, bool stream, bool png)
             return !stream || writeFrame(frame, png);
         });
     board->finish();
+    if (player.skippedTicks() > 0) {
+        fail(tr("the layout could not be played at %1 frames a second: %2 frames were left out "
+                "to keep to the clock")
+                 .arg(options.clock().fps)
+                 .arg(player.skippedTicks()));
+    }
     return played ? Success : OutputError;
 }
 

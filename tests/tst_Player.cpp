@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUdpSocket>
 #include <QtEndian>
 #include <QtTest>
@@ -242,6 +243,7 @@ private slots:
     void animationFrames();
     void everyFrameEqualsAFullRepaint();
     void animationsPlayOnThePlayersClock();
+    void aPlayerFarBehindKeepsToTheClock();
     void framesOfTheClock_data();
     void framesOfTheClock();
     void boardGetsTheFrameAsWired_data();
@@ -482,6 +484,28 @@ void tst_Player::animationsPlayOnThePlayersClock()
             shown << played.out.mid(frame * 300 + (3 * 10 + 3) * 3, 3);
         QCOMPARE(shown, expected);
     }
+}
+
+void tst_Player::aPlayerFarBehindKeepsToTheClock()
+{
+    std::istringstream noInput;
+    LayoutRenderer renderer(noInput, stdout, stderr, -1);
+    QVERIFY(renderer.loadLayout(path("board.lay")));
+    FramePlayer::Clock clock;
+    clock.fps = 10;
+    clock.frames = 20;
+    FramePlayer player(renderer.screen(), clock, -1);
+    int handedOut = 0;
+    const bool played = player.play([](const QByteArray &, int, QList<ScreenItem *> *) {},
+        [&](const QImage &) {
+            // The first frame is slow: the player is 1.5 s behind a clock of 2 s in all.
+            if (handedOut++ == 0)
+                QThread::msleep(1500);
+            return true;
+        });
+    QVERIFY(played);
+    QVERIFY2(handedOut <= 6, qPrintable(QString::number(handedOut)));
+    QCOMPARE(handedOut + player.skippedTicks(), qint64(20));
 }
 
 void tst_Player::framesOfTheClock_data()
