@@ -99,6 +99,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createUi();
     setSizeOnScreen();
     createEditMenu();
+    createArrangeMenu();
     createViewMenu();
     QGuiApplication::setApplicationDisplayName(tr("LED Layout Designer"));
     // The title shows the document and, while the layout is edited, the modified marker.
@@ -145,6 +146,50 @@ void MainWindow::createEditMenu()
     connect(m_editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
     updateEditActions();
     m_menuBar->insertMenu(m_helpMenu->menuAction(), m_editMenu);
+}
+
+void MainWindow::createArrangeMenu()
+{
+    m_arrangeMenu = new QMenu(tr("Arrange"), m_menuBar);
+    QList<QAction *> aligning;
+    const QList<QPair<QString, Screen::Alignment>> alignments
+        = { { tr("Align Left"), Screen::Alignment::Left },
+              { tr("Align Centres"), Screen::Alignment::Centre },
+              { tr("Align Right"), Screen::Alignment::Right },
+              { tr("Align Top"), Screen::Alignment::Top },
+              { tr("Align Middles"), Screen::Alignment::Middle },
+              { tr("Align Bottom"), Screen::Alignment::Bottom } };
+    for (const auto &alignment : alignments) {
+        QAction *action = m_arrangeMenu->addAction(alignment.first);
+        const Screen::Alignment how = alignment.second;
+        connect(action, &QAction::triggered, this,
+            [this, how] { m_screen->alignSelection(how, m_alignToKeyItemAction->isChecked()); });
+        aligning.append(action);
+    }
+    m_arrangeMenu->addSeparator();
+    QList<QAction *> distributing;
+    QAction *horizontally = m_arrangeMenu->addAction(tr("Distribute Horizontally"));
+    connect(horizontally, &QAction::triggered, this,
+        [this] { m_screen->distributeSelection(Qt::Horizontal); });
+    QAction *vertically = m_arrangeMenu->addAction(tr("Distribute Vertically"));
+    connect(vertically, &QAction::triggered, this,
+        [this] { m_screen->distributeSelection(Qt::Vertical); });
+    distributing << horizontally << vertically;
+    m_arrangeMenu->addSeparator();
+    m_alignToKeyItemAction = m_arrangeMenu->addAction(tr("Align to Key Item"));
+    m_alignToKeyItemAction->setCheckable(true);
+
+    // The entries follow the selection: each is enabled only when it can act.
+    Screen *screen = m_screen;
+    const auto follow = [screen, aligning, distributing] {
+        for (QAction *action : aligning)
+            action->setEnabled(screen->canAlign());
+        for (QAction *action : distributing)
+            action->setEnabled(screen->canDistribute());
+    };
+    connect(m_screen, &Screen::selectionChanged, m_arrangeMenu, follow);
+    follow();
+    m_menuBar->insertMenu(m_helpMenu->menuAction(), m_arrangeMenu);
 }
 
 void MainWindow::createViewMenu()

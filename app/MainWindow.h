@@ -78,6 +78,8 @@ private:
     // "Edit": undo and redo of the canvas's history, between "File" and "Help", then the
     // clipboard and selection actions that the canvas's keys trigger.
     void createEditMenu();
+    // "Arrange": align and distribute the selection, after "Edit".
+    void createArrangeMenu();
     // "View": how the canvas is shown and worked on, before "Help".
     void createViewMenu();
     // A clipboard or selection action of the Edit menu: it shows the key, does what the key
@@ -127,6 +129,8 @@ private:
     QMenu *m_helpMenu = nullptr;
     QMenu *m_editMenu = nullptr;
     QMenu *m_viewMenu = nullptr;
+    QMenu *m_arrangeMenu = nullptr;
+    QAction *m_alignToKeyItemAction = nullptr;
     QLabel *m_pointerLabel = nullptr;
     QLabel *m_gestureLabel = nullptr;
     QAction *m_snapAction = nullptr;

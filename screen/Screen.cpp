@@ -246,9 +246,12 @@ void Screen::screenItemDeleted(QObject *item)
     const auto isItem = [item](ScreenItem *entry) { return static_cast<QObject *>(entry) == item; };
     m_allItems.erase(
         std::remove_if(m_allItems.begin(), m_allItems.end(), isItem), m_allItems.end());
+    const int selected = m_selectedItems.size();
     m_selectedItems.erase(std::remove_if(m_selectedItems.begin(), m_selectedItems.end(), isItem),
         m_selectedItems.end());
     m_deactivations.remove(item);
+    if (m_selectedItems.size() != selected)
+        emit selectionChanged();
 }
 
 void Screen::setActiveItem(ScreenItem *item)
@@ -281,6 +284,7 @@ void Screen::toggleSelected(ScreenItem *item)
         m_selectedItems.append(item);
         item->select();
     }
+    emit selectionChanged();
 }
 
 void Screen::clearActiveItem()
@@ -292,18 +296,24 @@ void Screen::clearSelection()
 {
     emit deactivateFor(nullptr);
     emit showSettingsFor(nullptr);
+    const bool hadSelection = !m_selectedItems.isEmpty();
     for (ScreenItem *item : qAsConst(m_selectedItems))
         item->deselect();
     m_selectedItems.clear();
+    if (hadSelection)
+        emit selectionChanged();
 }
 
 void Screen::setSelection(const QList<ScreenItem *> &items)
 {
+    if (items == m_selectedItems)
+        return;
     for (ScreenItem *item : qAsConst(m_selectedItems))
         item->deselect();
     m_selectedItems = items;
     for (ScreenItem *item : items)
         item->select();
+    emit selectionChanged();
 }
 
 void Screen::itemChanged(ScreenItem *)
@@ -642,6 +652,117 @@ void Screen::duplicateItems(const QList<ScreenItem *> &items)
         clearActiveItem();
 }
 
+void Screen::setGeometries(
+    const QList<ScreenItem *> &items, const QList<QRect> &geometries, const QString &stepName)
+{
+    QVector<QPair<int, QRect>> after;
+    for (int i = 0; i < items.size(); ++i) {
+        const int index = m_allItems.indexOf(items.at(i));
+        if (index >= 0)
+            after.append({ index, geometries.at(i) });
+    }
+    std::sort(after.begin(), after.end(),
+        [](const QPair<int, QRect> &a, const QPair<int, QRect> &b) { return a.first < b.first; });
+    QVector<int> indexes;
+    for (const auto &entry : qAsConst(after))
+        indexes.append(entry.first);
+    const QVector<QPair<int, QRect>> before = geometriesOf(indexes);
+    setGeometriesAt(after);
+    // What the frames took: one cut at the canvas's edge keeps its cut size.
+    const QVector<QPair<int, QRect>> taken = geometriesOf(indexes);
+    if (taken != before)
+        pushStep(new GeometryCommand(this, before, taken, stepName));
+    for (ScreenItem *item : items)
+        item->announceGeometry();
+}
+
+void Screen::alignSelection(Alignment alignment, bool toKeyItem)
+{
+    if (!canAlign())
+        return;
+    const QList<ScreenItem *> items = m_selectedItems;
+    QRect target;
+    if (toKeyItem) {
+        target = items.last()->geometry();
+    } else {
+        for (ScreenItem *item : items)
+            target |= item->geometry();
+    }
+    QList<QRect> geometries;
+    for (ScreenItem *item : items) {
+        QRect geometry = item->geometry();
+        switch (alignment) {
+        case Alignment::Left:
+            geometry.moveLeft(target.left());
+            break;
+        case Alignment::Centre:
+            geometry.moveLeft(target.left() + (target.width() - geometry.width()) / 2);
+            break;
+        case Alignment::Right:
+            geometry.moveLeft(target.left() + target.width() - geometry.width());
+            break;
+        case Alignment::Top:
+            geometry.moveTop(target.top());
+            break;
+        case Alignment::Middle:
+            geometry.moveTop(target.top() + (target.height() - geometry.height()) / 2);
+            break;
+        case Alignment::Bottom:
+            geometry.moveTop(target.top() + target.height() - geometry.height());
+            break;
+        }
+        geometries.append(geometry);
+    }
+    static const char *const names[]
+        = { QT_TR_NOOP("Align Left"), QT_TR_NOOP("Align Centres"), QT_TR_NOOP("Align Right"),
+              QT_TR_NOOP("Align Top"), QT_TR_NOOP("Align Middles"), QT_TR_NOOP("Align Bottom") };
+    setGeometries(items, geometries, tr(names[int(alignment)]));
+}
+
+void Screen::distributeSelection(Qt::Orientation orientation)
+{
+    if (!canDistribute())
+        return;
+    const bool horizontal = orientation == Qt::Horizontal;
+    const auto start
+        = [horizontal](ScreenItem *item) { return horizontal ? item->x() : item->y(); };
+    const auto length
+        = [horizontal](ScreenItem *item) { return horizontal ? item->width() : item->height(); };
+    // In the order of their near edges; the stacking order decides between equal ones.
+    QList<ScreenItem *> items;
+    for (ScreenItem *item : qAsConst(m_allItems)) {
+        if (item->isSelected())
+            items.append(item);
+    }
+    std::stable_sort(items.begin(), items.end(),
+        [&start](ScreenItem *a, ScreenItem *b) { return start(a) < start(b); });
+    int first = start(items.first());
+    int last = first;
+    int lengths = 0;
+    for (ScreenItem *item : qAsConst(items)) {
+        last = qMax(last, start(item) + length(item));
+        lengths += length(item);
+    }
+    // The room left between the items, shared out as evenly as whole pixels allow.
+    const int room = last - first - lengths;
+    const int gaps = items.size() - 1;
+    QList<QRect> geometries;
+    int position = first;
+    for (int i = 0; i < items.size(); ++i) {
+        QRect geometry = items.at(i)->geometry();
+        if (horizontal)
+            geometry.moveLeft(position);
+        else
+            geometry.moveTop(position);
+        geometries.append(geometry);
+        // The gaps add up to the room exactly, also when the items overlap (a negative room).
+        const int gap = room * (i + 1) / gaps - room * i / gaps;
+        position += length(items.at(i)) + gap;
+    }
+    setGeometries(items, geometries,
+        horizontal ? tr("Distribute Horizontally") : tr("Distribute Vertically"));
+}
+
 void Screen::moveItemTo(ScreenItem *item, int index, const QString &stepName)
 {
     const int from = m_allItems.indexOf(item);
@@ -746,12 +867,15 @@ void Screen::removeItemsAt(const QVector<int> &indexes)
         m_allItems.swap(kept);
     }
     const bool showsOne = m_selectedItems.size() == 1;
+    const int selected = m_selectedItems.size();
     if (!m_selectedItems.isEmpty() && !items.isEmpty()) {
         const QSet<ScreenItem *> removed(items.begin(), items.end());
         m_selectedItems.erase(std::remove_if(m_selectedItems.begin(), m_selectedItems.end(),
                                   [&removed](ScreenItem *item) { return removed.contains(item); }),
             m_selectedItems.end());
     }
+    if (m_selectedItems.size() != selected)
+        emit selectionChanged();
     for (ScreenItem *item : qAsConst(items))
         detachItem(item);
     if (showsOne && m_selectedItems.isEmpty())
@@ -823,7 +947,10 @@ void Screen::clearItems()
         m_selectedItems.removeAll(item);
         delete item;
     }
-    m_selectedItems.clear();
+    if (!m_selectedItems.isEmpty()) {
+        m_selectedItems.clear();
+        emit selectionChanged();
+    }
     m_shapeCounter = 0;
     m_textCounter = 0;
     m_imageCounter = 0;

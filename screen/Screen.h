@@ -28,6 +28,9 @@ class Screen : public QWidget, public ItemCanvas
     Q_OBJECT
 
 public:
+    // The edge or centre line that Arrange's alignments line the selection up on.
+    enum class Alignment { Left, Centre, Right, Top, Middle, Bottom };
+
     // Steps kept in the undo history; older ones are dropped.
     static const int undoLimit = 200;
 
@@ -97,6 +100,14 @@ public:
     void moveLayerUp(ScreenItem *item) override;
     void moveLayerDown(ScreenItem *item) override;
     void deleteSelectedItems();
+    // Lines the selected items up on the selection's bounding box, or with toKeyItem on the
+    // item selected last, which stays; one step. Needs two selected items.
+    void alignSelection(Alignment alignment, bool toKeyItem);
+    bool canAlign() const { return m_selectedItems.size() >= 2; }
+    // Spreads the selected items so that the gaps between neighbours are equal, the first and
+    // the last staying where they are; one step. Needs three selected items.
+    void distributeSelection(Qt::Orientation orientation);
+    bool canDistribute() const { return m_selectedItems.size() >= 3; }
 
     // Applying recorded steps again, for the undo history. Items are named by their place
     // in the stacking order, which is the same whenever a step is undone or redone.
@@ -122,6 +133,8 @@ signals:
     void deactivateFor(ScreenItem *item);
     void meResized();
     void editedChanged(bool edited);
+    // The selected items changed (which ones, not their geometry or values).
+    void selectionChanged();
     // The canvas pixel under the pointer.
     void pointerAt(QPoint canvasPoint);
     // The bounding box of the items a mouse gesture moves or resizes, while it lasts; an
@@ -181,6 +194,9 @@ private:
     // editor shows it.
     void activate(ScreenItem *item);
     void moveItemTo(ScreenItem *item, int index, const QString &stepName);
+    // Gives the items the geometries (in the same order) as one step.
+    void setGeometries(
+        const QList<ScreenItem *> &items, const QList<QRect> &geometries, const QString &stepName);
     void changeCanvas(QSize size, const QColor &background, const QString &stepName);
     void pushStep(QUndoCommand *step);
     // Cuts the canvas's connections to an item already out of the lists and lets it go; it

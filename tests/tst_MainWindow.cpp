@@ -234,11 +234,12 @@ void tst_MainWindow::menusInOrder()
 {
     MainWindow window;
     const QList<QAction *> menus = window.menuBar()->actions();
-    QCOMPARE(menus.size(), 4);
+    QCOMPARE(menus.size(), 5);
     QCOMPARE(menus.at(0)->text(), QString("File"));
     QCOMPARE(menus.at(1)->text(), QString("Edit"));
-    QCOMPARE(menus.at(2)->text(), QString("View"));
-    QCOMPARE(menus.at(3)->text(), QString("Help"));
+    QCOMPARE(menus.at(2)->text(), QString("Arrange"));
+    QCOMPARE(menus.at(3)->text(), QString("View"));
+    QCOMPARE(menus.at(4)->text(), QString("Help"));
 
     auto texts = [](QMenu *menu) {
         QStringList result;
@@ -254,8 +255,12 @@ void tst_MainWindow::menusInOrder()
         QStringList({ "Undo [with shortcut]", "Redo [with shortcut]", " [separator]",
             "Cut [with shortcut]", "Copy [with shortcut]", "Paste [with shortcut]",
             "Delete [with shortcut]", " [separator]", "Select All [with shortcut]" }));
-    QCOMPARE(texts(menus.at(2)->menu()), QStringList({ "Snap", "Show Outlines [with shortcut]" }));
-    QCOMPARE(texts(menus.at(3)->menu()),
+    QCOMPARE(texts(menus.at(2)->menu()),
+        QStringList({ "Align Left", "Align Centres", "Align Right", "Align Top", "Align Middles",
+            "Align Bottom", " [separator]", "Distribute Horizontally", "Distribute Vertically",
+            " [separator]", "Align to Key Item" }));
+    QCOMPARE(texts(menus.at(3)->menu()), QStringList({ "Snap", "Show Outlines [with shortcut]" }));
+    QCOMPARE(texts(menus.at(4)->menu()),
         QStringList({ "Check for Updates", "About LED Layout Designer", "About" }));
     QCOMPARE(window.windowTitle(), QString("Untitled[*]"));
 }
