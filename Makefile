@@ -13,6 +13,9 @@
 #   make test-slow  installs valgrind, builds, and runs tests as on a slow machine (not part of
 #               test): tst_ItemLayers and tst_Export under valgrind, then the whole suite on one
 #               CPU core that a busy loop shares (SLOW_JOBS tests at a time)
+#   make install   builds and installs the programs, desktop entry, file type, icons and manual
+#               page under PREFIX (default /usr/local), below DESTDIR when that is set
+#   make package   builds the Debian package build/led-layout-designer_<version>_<arch>.deb
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -21,12 +24,14 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGET ?=
 SLOW_JOBS ?= 1
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 # Passed to CMake when set; the test targets set it, the build tree keeps it afterwards.
 WERROR ?=
 CONFIGURE_WERROR = $(if $(WERROR),-DWERROR=$(WERROR))
 
 .PHONY: setup configure build run check test test-sanitize test-slow bench bench-quick fuzz fuzz-run \
-	clean
+	clean install package
 
 setup:
 	@bash tools/setup.sh
@@ -59,6 +64,14 @@ test-slow: WERROR = ON
 test-slow: build
 	@bash tools/setup.sh slow
 	@bash tools/test-slow.sh $(BUILD) $(SLOW_JOBS)
+
+# The programs and what a desktop needs of them; DESTDIR stages the files for a package.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, its dependencies read from the programs by dpkg-shlibdeps.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 BENCH ?= *
 BENCH_ARGS ?=

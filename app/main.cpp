@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDebug>
+#include <QIcon>
 #include <QSslSocket>
 
 #include <cstdio>
@@ -15,6 +16,10 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("led-layout-designer"));
     QApplication::setApplicationVersion(QStringLiteral(DESIGNER_VERSION));
+    // The installed icon and desktop entry: the window and the task bar show the same icon as
+    // the menu.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("led-layout-designer")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("led-layout-designer"));
 
     // One layout file, as a file manager passes it, and the two options every program has.
     QCommandLineParser parser;

@@ -1,7 +1,9 @@
 // Draws every picture of the resource bundle (arrows, item-type icons, layer toolbar icons and
-// the text-settings toggles) and writes them as PNG files under the assets folder.
+// the text-settings toggles) and writes them as PNG files under the assets folder; or the
+// program's icon, at the sizes of the desktop's icon theme, for installing.
 //
 //   make_artwork [assets-folder]      default: the assets folder of this source tree
+//   make_artwork --icons FOLDER       FOLDER/hicolor/<n>x<n>/apps/led-layout-designer.png
 
 #include <QCoreApplication>
 #include <QDir>
@@ -429,6 +431,54 @@ void writeToggleSet(const QDir &root, const QString &name,
     }
 }
 
+// The program's icon: a dark LED panel whose lit dots show a score, drawn for each size
+// (the small ones with fewer, larger dots, so that they stay dots).
+void drawAppIcon(QPainter &p, int size)
+{
+    const qreal margin = size * 0.06;
+    const QRectF panel(
+        margin, margin + size * 0.08, size - 2 * margin, size - 2 * margin - size * 0.16);
+    QLinearGradient shade(panel.topLeft(), panel.bottomLeft());
+    shade.setColorAt(0, QColor(0x33, 0x33, 0x33));
+    shade.setColorAt(1, QColor(0x14, 0x14, 0x14));
+    p.setPen(QPen(kMuted, qMax(1.0, size / 32.0)));
+    p.setBrush(shade);
+    p.drawRoundedRect(panel, size * 0.1, size * 0.1);
+
+    // Lit dots ('#') spell "12" on the large icons; the small ones show a plain dot pattern.
+    static const char *const large[] = { "..#....###.", ".##...#...#", "..#.......#", "..#......#.",
+        "..#.....#..", "..#....#...", ".###..#####" };
+    static const char *const small[] = { "#.#.#", ".#.#.", "#.#.#" };
+    const bool detailed = size >= 32;
+    const char *const *rows = detailed ? large : small;
+    const int rowCount = detailed ? 7 : 3;
+    const int columnCount = detailed ? 11 : 5;
+    const QRectF field = panel.adjusted(size * 0.09, size * 0.09, -size * 0.09, -size * 0.09);
+    const qreal pitch = qMin(field.width() / columnCount, field.height() / rowCount);
+    const QPointF origin(
+        field.center().x() - pitch * columnCount / 2, field.center().y() - pitch * rowCount / 2);
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < rowCount; ++row) {
+        for (int column = 0; column < columnCount; ++column) {
+            const bool lit = rows[row][column] == '#';
+            const QPointF centre = origin + QPointF((column + 0.5) * pitch, (row + 0.5) * pitch);
+            p.setBrush(lit ? kAmber : QColor(0x4a, 0x4a, 0x4a));
+            const qreal radius = pitch * (lit ? 0.42 : 0.3);
+            p.drawEllipse(centre, radius, radius);
+        }
+    }
+}
+
+// The icon theme's usual sizes for an application icon.
+int writeAppIcons(const QDir &folder)
+{
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
+        writePicture(folder, QStringLiteral("hicolor/%1x%1/apps/led-layout-designer.png").arg(size),
+            { size, size }, [size](QPainter &p) { drawAppIcon(p, size); });
+    }
+    return g_failures == 0 ? 0 : 1;
+}
+
 QString defaultAssetsFolder()
 {
     // This file lives in tools/; the assets sit beside it.
@@ -445,6 +495,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
 
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--icons"))
+        return writeAppIcons(QDir(arguments.at(2)));
     const QDir root(
         QDir::cleanPath(arguments.size() > 1 ? arguments.at(1) : defaultAssetsFolder()));
     QTextStream(stdout) << "drawing the artwork into " << root.absolutePath() << "\n";

@@ -21,6 +21,9 @@ packages=(
     openssl
     # a real E1.31 receiver for the player's test (run inside a private network namespace)
     ola iproute2
+    # install and package: the desktop entry's check, the file type database, the Debian
+    # package's dependencies (dpkg-shlibdeps) and the compressed manual page
+    desktop-file-utils shared-mime-info dpkg-dev gzip
 )
 
 # `setup.sh fuzz` (make fuzz) also installs Debian's clang with its libFuzzer runtime, which the
