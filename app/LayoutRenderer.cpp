@@ -6,6 +6,8 @@
 #include "app/FramePlayer.h"
 #include "app/LayoutFields.h"
 #include "app/PlayerOptions.h"
+#include "content/CustomTextEditor.h"
+#include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/LayoutDocument.h"
 #include "screen/Screen.h"
@@ -21,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QTextDocument>
 
 #include <istream>
 #include <string>
@@ -85,8 +88,10 @@ int LayoutRenderer::run(const QStringList &arguments)
            "  %1 --list-fields LAYOUT.lay             the fields the layout uses\n"
            "  %1 --fps 40 --e131 HOST LAYOUT.lay      plays on a board, values from standard "
            "input\n\n"
+           "A text that does not fit its item, even at the smallest size \"Auto Size\" may "
+           "draw it at, is cut at the item's edges and warned about once per item and value.\n\n"
            "Exit status: 0 done, 2 bad command line, 3 layout unreadable, 4 unknown field or "
-           "bad value, 5 output not written.")
+           "bad value, 5 output not written, 6 a text does not fit (with --fail-on-overflow).")
             .arg(QCoreApplication::applicationName()));
     const QCommandLineOption setOption(QStringLiteral("set"),
         tr("Fills the field with the value; may be repeated (after --values)."), tr("FIELD=VALUE"));
@@ -108,8 +113,11 @@ int LayoutRenderer::run(const QStringList &arguments)
         QStringLiteral("raw"));
     const QCommandLineOption listOption(
         QStringLiteral("list-fields"), tr("Prints the fields the layout uses, with their items."));
-    parser.addOptions(
-        { setOption, valuesOption, streamOption, strictOption, formatOption, listOption });
+    const QCommandLineOption overflowOption(QStringLiteral("fail-on-overflow"),
+        tr("Writes nothing and exits with status 6 when a text does not fit its item (with "
+           "--stream: at the first frame in which one does not)."));
+    parser.addOptions({ setOption, valuesOption, streamOption, strictOption, formatOption,
+        listOption, overflowOption });
     parser.addOptions(PlayerOptions::options());
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
@@ -206,6 +214,7 @@ int LayoutRenderer::run(const QStringList &arguments)
     // A picture that cannot be read is left out of every frame; the user learns which.
     for (const QString &picture : m_layout->unreadablePictures())
         fail(tr("cannot read the picture of %1; it is left out").arg(picture));
+    m_failOnOverflow = parser.isSet(overflowOption);
 
     if (player.plays())
         return play(player, stream, format == QLatin1String("png"));
@@ -362,7 +371,10 @@ int LayoutRenderer::renderOnce(const QString &outputPath)
         fail(tr("cannot write %1: %2").arg(native(outputPath), problem));
         return OutputError;
     }
-    if (!CanvasPicture::write(renderFrame(), outputPath, format, &problem)) {
+    const QImage frame = renderFrame();
+    if (reportOverflow() && m_failOnOverflow)
+        return OverflowError;
+    if (!CanvasPicture::write(frame, outputPath, format, &problem)) {
         fail(tr("cannot write %1: %2").arg(native(outputPath), problem));
         return OutputError;
     }
@@ -374,7 +386,7 @@ int LayoutRenderer::renderStream(bool png)
     std::string line;
     for (int number = 1; std::getline(m_input, line); ++number) {
         if (!streamLine(QByteArray::fromStdString(line), number, png))
-            return OutputError;
+            return m_stoppedByOverflow ? OverflowError : OutputError;
     }
     return Success;
 }
@@ -386,7 +398,42 @@ bool LayoutRenderer::streamLine(const QByteArray &line, int number, bool png)
     if (!valuesOfLine(line, number, &values))
         return true;
     fill(values);
-    return writeFrame(renderFrame(), png);
+    const QImage frame = renderFrame();
+    if (reportOverflow() && m_failOnOverflow) {
+        m_stoppedByOverflow = true;
+        return false;
+    }
+    return writeFrame(frame, png);
+}
+
+bool LayoutRenderer::reportOverflow()
+{
+    bool overflowing = false;
+    for (ScreenItem *item : screen()->allItems()) {
+        const auto *text = qobject_cast<const TextOutput *>(item->content());
+        if (!text || !text->isOverflowing())
+            continue;
+        overflowing = true;
+        const QString value = text->editor()->document()->toPlainText();
+        if (m_overflowWarned.contains({ item->getMyName(), value }))
+            continue;
+        m_overflowWarned.insert({ item->getMyName(), value });
+        const QSize needed = text->neededSize().expandedTo(item->size());
+        const QString field = item->getValue(QStringLiteral("Text Type")).toString();
+        const QString line = tr("%1: %2 does not fit item %3 (needs %4 \u00d7 %5 px, has %6 \u00d7 "
+                                "%7)")
+                                 .arg(field, quoted(value), quoted(item->getMyName()))
+                                 .arg(needed.width())
+                                 .arg(needed.height())
+                                 .arg(item->width())
+                                 .arg(item->height());
+        QString oneLine = line;
+        oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        fprintf(m_errors, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+            oneLine.toUtf8().constData());
+    }
+    fflush(m_errors);
+    return overflowing;
 }
 
 bool LayoutRenderer::valuesOfLine(const QByteArray &line, int number, Values *values)

@@ -32,6 +32,7 @@ public:
         LayoutError = 3, // the layout cannot be read
         ValueError = 4, // a field or a value that the layout cannot take
         OutputError = 5, // the picture or the stream cannot be written
+        OverflowError = 6, // a text does not fit its item, with --fail-on-overflow
     };
 
     // The player reads its lines straight from the input's file descriptor.
@@ -77,6 +78,9 @@ private:
     int renderStream(bool png);
     int play(const PlayerOptions &options, bool stream, bool png);
     bool writeFrame(const QImage &frame, bool png);
+    // Warns once about each item and value whose text does not fit its item, and answers
+    // whether any text of the canvas does not fit.
+    bool reportOverflow();
     // The frame as rows of 8-bit red, green and blue, top row first.
     bool writeRgb(const QImage &frame);
     // Writes one line to the error stream; false, so that callers can return it.
@@ -91,4 +95,9 @@ private:
     // The unknown fields of the stream already reported.
     QSet<QString> m_reportedFields;
     std::vector<unsigned char> m_row;
+    bool m_failOnOverflow = false;
+    // True once a frame was left unwritten because a text does not fit.
+    bool m_stoppedByOverflow = false;
+    // Each item and value already warned about, as the item's name and the value.
+    QSet<QPair<QString, QString>> m_overflowWarned;
 };

@@ -46,6 +46,10 @@ public:
     QJsonObject toJsonWithName(const QString &itemName);
     bool fromJson(QJsonObject record);
 
+    // True while the content cannot show all of itself in its item (a text cut at the
+    // item's edges); overflowChanged announces each change.
+    virtual bool isOverflowing() const { return false; }
+
     // The editors of the open settings panel, in creation order; not owned.
     QList<VariableEdit *> &editors() { return m_editors; }
 
@@ -62,6 +66,7 @@ public:
 
 signals:
     void valueChanged(QString key, QVariant value);
+    void overflowChanged(bool overflowing);
 
 public slots:
     void newGeometrySlot(QRect geometry);

@@ -15,10 +15,13 @@
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <cmath>
@@ -164,7 +167,7 @@ void TextOutput::followLayout()
     connect(m_editor->document()->documentLayout(),
         &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
             if (m_editor->isReadOnly() && !m_placing && !isApplyingRecord())
-                placeByAlignment();
+                arrange();
         });
 }
 
@@ -280,6 +283,8 @@ void TextOutput::setValue(QString key, QVariant value)
         m_values[key] = value;
         emit valueChanged(key, value);
         m_editor->document()->setHtml(value.toString());
+        // The new text has its own formats.
+        m_drawnSize = 0;
         update();
         applyFormat(QStringLiteral("Aligment"));
         return;
@@ -288,6 +293,8 @@ void TextOutput::setValue(QString key, QVariant value)
     m_values[key] = value;
     if (isStyleKey(key))
         applyFormat(key);
+    else if (key == QLatin1String("Auto Size") && !isApplyingRecord())
+        arrange();
     anyValueChanged();
     update();
 }
@@ -350,6 +357,8 @@ void TextOutput::finishEditing()
     m_editor->setReadOnly(true);
     // The edit is one step of the canvas now; the editor's own history ends with it.
     m_editor->document()->setUndoRedoEnabled(false);
+    // Displayed again: drawn at a size that fits, when it must be.
+    arrange();
     // The display shows the text's start, wherever the cursor was.
     showStart();
 }
@@ -475,6 +484,53 @@ int shiftIntoItem(QTextDocument *document, int height, bool centred)
         return height - 1 - last;
     return 0;
 }
+
+// Whether a line of the document ends inside a word: a word too wide for the item, broken
+// anywhere.
+bool breaksAWord(QTextDocument *document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() < 2)
+            continue;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, block.text());
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            finder.setPosition(line.textStart() + line.textLength());
+            if (!finder.isAtBoundary())
+                return true;
+        }
+    }
+    return false;
+}
+
+// How many rows the document's text lights, from the first to the last. Up to a little more
+// than `limit`, that is: a taller text counts as taller than that, and a text whose lines lie
+// well inside the limit counts as the height of its lines.
+int litHeight(QTextDocument *document, int limit)
+{
+    const qreal top = textTop(document);
+    const qreal bottom
+        = document->size().height() - document->rootFrame()->frameFormat().bottomMargin();
+    const int reach = qMax(4, int(bottom - top) / 4);
+    // Lines well inside the limit light rows well inside it.
+    if (bottom - top + 2 * reach <= limit)
+        return qMax(0, int(std::ceil(bottom - top)));
+    if (limit > 0 && bottom - top > 2 * limit + 2 * reach)
+        return 2 * limit + 1;
+    if (document->size().width() > 16384)
+        return qCeil(bottom - top) + 2 * reach;
+    const QPair<int, int> rows
+        = litRows(document, int(std::floor(top)) - reach, int(std::ceil(bottom)) + reach);
+    return qMax(0, rows.second - rows.first + 1);
+}
+
+// Whether the laid out document shows whole in an item of that height.
+bool fitsIn(QTextDocument *document, int height)
+{
+    // Laid out first: the lines are made when the layout is asked for its size.
+    return litHeight(document, height) <= height && !breaksAWord(document);
+}
 }
 
 void TextOutput::placeVertically(Placement placement)
@@ -534,6 +590,98 @@ void TextOutput::placeByAlignment()
         m_editor->setFullHeight(false);
         break;
     }
+}
+
+void TextOutput::arrange()
+{
+    if (m_editor->isReadOnly())
+        fitToItem();
+    placeByAlignment();
+}
+
+void TextOutput::fitToItem()
+{
+    const int height = m_editor->height();
+    // Not sized yet: fitted once it is.
+    if (height <= 0)
+        return;
+    const QScopedValueRollback<bool> placing(m_placing, true);
+    QTextDocument *document = m_editor->document();
+    if (m_drawnSize)
+        drawAtSize(0);
+    if (fitsIn(document, height)) {
+        setOverflowing(false);
+        return;
+    }
+    if (m_values.value(QStringLiteral("Auto Size")).toBool()) {
+        // The largest point size from 4 below "Size" that fits: a smaller text fits where a
+        // larger one does.
+        int low = 4;
+        int high = m_values.value(QStringLiteral("Size")).toInt() - 1;
+        int best = 0;
+        while (low <= high) {
+            const int middle = (low + high) / 2;
+            drawAtSize(middle);
+            if (fitsIn(document, height)) {
+                best = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+        if (best) {
+            if (m_drawnSize != best)
+                drawAtSize(best);
+            setOverflowing(false);
+            return;
+        }
+        // Not even the smallest size fits: the text is drawn as it is, and cut.
+        drawAtSize(0);
+    }
+    setOverflowing(true);
+}
+
+void TextOutput::drawAtSize(int pointSize)
+{
+    QTextCharFormat characters;
+    characters.setFontPointSize(
+        pointSize ? pointSize : m_values.value(QStringLiteral("Size")).toInt());
+    QTextCursor cursor(m_editor->document());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(characters);
+    m_drawnSize = pointSize;
+}
+
+void TextOutput::setOverflowing(bool overflowing)
+{
+    if (overflowing == m_overflowing)
+        return;
+    m_overflowing = overflowing;
+    emit overflowChanged(overflowing);
+}
+
+std::unique_ptr<QTextDocument> TextOutput::storedDocument() const
+{
+    std::unique_ptr<QTextDocument> document(m_editor->document()->clone());
+    if (m_drawnSize) {
+        QTextCharFormat characters;
+        characters.setFontPointSize(m_values.value(QStringLiteral("Size")).toInt());
+        QTextCursor cursor(document.get());
+        cursor.select(QTextCursor::Document);
+        cursor.mergeCharFormat(characters);
+    }
+    return document;
+}
+
+QSize TextOutput::neededSize() const
+{
+    const std::unique_ptr<QTextDocument> document = storedDocument();
+    // Each paragraph on one line, with the item's margins and its one-pixel sides.
+    document->setTextWidth(-1);
+    const int sides = m_editor->width() - m_editor->viewport()->width();
+    const int width = qCeil(document->size().width()) + sides;
+    // A limit the text's lines always overstep: its lit rows are counted exactly.
+    return { width, litHeight(document.get(), 0) };
 }
 
 void TextOutput::showStart()
@@ -612,7 +760,7 @@ void TextOutput::applyFormats(const QStringList &keys)
     }
 
     m_editor->show();
-    placeByAlignment();
+    arrange();
 }
 
 bool TextOutput::event(QEvent *event)
@@ -654,6 +802,9 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
         m_editor->setParent(item);
         m_editor->move(0, 0);
     }
+    // The user edits the text with its own formats, which it keeps when the edit ends.
+    if (m_drawnSize)
+        drawAtSize(0);
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);
     m_editor->setReadOnly(false);
@@ -690,5 +841,5 @@ void TextOutput::resizeEvent(QResizeEvent *event)
     // A new height moves the text; its formats stay as they are. A record being applied
     // places its text once, at its end.
     if (!isApplyingRecord())
-        placeByAlignment();
+        arrange();
 }

@@ -2,6 +2,9 @@
 
 #include "content/ContentViewer.h"
 
+#include <memory>
+
+class QTextDocument;
 class CustomTextEditor;
 class ContentFrame;
 
@@ -27,6 +30,14 @@ public:
     QVariant getMinValue(QString key) override;
     QVariant getMaxValue(QString key) override;
     void buildSettingsPanel(QWidget *panel) override;
+
+    bool isOverflowing() const override { return m_overflowing; }
+    // The smallest item in which its text shows whole at its "Size" with each paragraph on
+    // one line: the width of the longest, the height of the rows they light.
+    QSize neededSize() const;
+    // A copy of the text's document with the item's own formats, whatever size "Auto Size"
+    // draws it at.
+    std::unique_ptr<QTextDocument> storedDocument() const;
 
     // The editor that draws the text.
     CustomTextEditor *editor() const { return m_editor; }
@@ -62,6 +73,14 @@ private:
     void placeVertically(Placement placement);
     // Runs the placement of the current vertical alignment, if it has one.
     void placeByAlignment();
+    // Fits the text to the item (in display mode), then places it.
+    void arrange();
+    // Draws the text at the largest size that fits when "Auto Size" asks for it, and
+    // follows whether it is cut.
+    void fitToItem();
+    // Gives the whole text the point size; 0 gives it back the item's "Size".
+    void drawAtSize(int pointSize);
+    void setOverflowing(bool overflowing);
     // Keeps the text's start in view: a display never scrolls.
     void showStart();
 
@@ -73,4 +92,8 @@ private:
     // True while the text is formatted or placed: the layout's size changes need no
     // placement of their own then.
     bool m_placing = false;
+    // The point size the text is drawn at because the item's "Size" does not fit; 0 while
+    // it is drawn with its own formats.
+    int m_drawnSize = 0;
+    bool m_overflowing = false;
 };

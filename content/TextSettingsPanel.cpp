@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -139,6 +140,14 @@ void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
     alignRow->addWidget(vBottom);
     alignRow->addSpacerItem(spacer(10, QSizePolicy::Expanding));
     rows->addLayout(alignRow);
+
+    // Says so while the text is cut at the item's edges.
+    auto *overflow = new QLabel(QObject::tr("Text does not fit"), basic);
+    overflow->setObjectName(QStringLiteral("textOverflow"));
+    overflow->setStyleSheet(QStringLiteral("color: #ff4040;"));
+    overflow->setVisible(text->isOverflowing());
+    QObject::connect(text, &ContentViewer::overflowChanged, overflow, &QLabel::setVisible);
+    rows->addWidget(overflow);
 
     builder.finish();
 }

@@ -132,6 +132,11 @@ void ScreenItem::setContent(ContentViewer *content)
             content->show();
         connect(this, &ScreenItem::newGeometry, content, &ContentViewer::newGeometrySlot);
         connect(content, &ContentViewer::valueChanged, this, &ScreenItem::valueChanged);
+        m_border.setOverflowing(content->isOverflowing());
+        connect(content, &ContentViewer::overflowChanged, this, [this](bool overflowing) {
+            if (m_border.setOverflowing(overflowing))
+                update();
+        });
     }
     updateBorder();
 }
@@ -160,6 +165,7 @@ void ScreenItem::paintMarks(QPainter *painter, const QRect &frameRect)
     painter->setBrush(Qt::NoBrush);
     painter->translate(frameRect.topLeft());
     m_border.paint(*painter, frameRect.size());
+    m_border.paintOverflowMark(*painter, frameRect.size());
     painter->restore();
 }
 

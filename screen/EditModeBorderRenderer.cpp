@@ -110,6 +110,35 @@ bool EditModeBorderRenderer::setState(bool selected, bool hidden, bool outlined)
     return true;
 }
 
+bool EditModeBorderRenderer::setOverflowing(bool overflowing)
+{
+    if (overflowing == m_overflowing)
+        return false;
+    m_overflowing = overflowing;
+    return true;
+}
+
+void EditModeBorderRenderer::paintOverflowMark(QPainter &painter, QSize size) const
+{
+    if (!m_leftOut)
+        paintOverflowCorner(painter, size);
+}
+
+void EditModeBorderRenderer::paintOverflowCorner(QPainter &painter, QSize size) const
+{
+    // Shown with the outlines off as well: it warns of what the board will not show.
+    if (m_hidden || !m_overflowing)
+        return;
+    // Whole pixels: a right triangle of side 7, or less on a smaller frame.
+    const int side = qMin(7, qMin(size.width(), size.height()));
+    const int right = size.width();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int row = 0; row < side; ++row)
+        painter.fillRect(QRect(right - side + row, row, side - row, 1), QColor(255, 0, 0));
+    painter.restore();
+}
+
 void EditModeBorderRenderer::paint(QPainter &painter, QSize size) const
 {
     if (m_leftOut)
@@ -127,6 +156,7 @@ void EditModeBorderRenderer::paintOnView(QPainter &painter, const QRect &viewRec
     painter.setClipRect(viewRect, Qt::IntersectClip);
     painter.translate(viewRect.topLeft());
     paintMarks(painter, viewRect.size(), viewHandleSide);
+    paintOverflowCorner(painter, viewRect.size());
     painter.restore();
 }
 

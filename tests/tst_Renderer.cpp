@@ -114,6 +114,9 @@ private slots:
     void streamAppliesWhatItCan_data();
     void streamAppliesWhatItCan();
     void unreadablePictureIsReported();
+    void overflowIsReported_data();
+    void overflowIsReported();
+    void streamReportsEachOverflowOnce();
     void translucentCanvasStreamsItsColours();
     void listFieldsNamesTheItems();
     void fontsFolderOfTheWorkingDirectory();
@@ -174,7 +177,9 @@ void tst_Renderer::pictureEqualsExport()
     QVERIFY(exportInDesigner(layout, exported));
 
     const Run run = render({ layout, rendered });
-    QCOMPARE(run.errorLines, QList<QByteArray>());
+    // A text that is cut is only warned about (the hostile long word).
+    for (const QByteArray &line : run.errorLines)
+        QVERIFY2(line.contains(" does not fit item "), line.constData());
     QCOMPARE(run.status, 0);
     QVERIFY(run.out.isEmpty());
     // The same pixels through the same writer: the same bytes.
@@ -389,6 +394,86 @@ void tst_Renderer::unreadablePictureIsReported()
                 + "); it is left out" }));
     QCOMPARE(render({ path("without.lay"), path("without.png") }).status, 0);
     QCOMPARE(pixels(path("gone.png")), pixels(path("without.png")));
+}
+
+namespace {
+// A score whose text is cut when it does not fit, and a clock drawn smaller when it does not.
+QJsonObject scoreAndClock()
+{
+    QJsonObject score
+        = text("Home Score", "<p>0</p>", QRect(0, 0, 56, 30), "DSEG7 Classic", 16, 22, "#ffff00");
+    score["ScreenItemName"] = "Score";
+    score["Auto Size"] = "false";
+    const QJsonArray items { score,
+        text("Game Clock", "<p>0:00</p>", QRect(60, 0, 68, 30), "DSEG7 Classic", 16, 22,
+            "#ffffff") };
+    return { { "items", items },
+        { "parameters", QJsonObject { { "Width", 192 }, { "Height", 64 } } } };
+}
+
+const char *const cutScore = "led-layout-render: Home Score: \"1000\" does not fit item "
+                             "\"Score\" \\(needs (\\d+) \u00d7 30 px, has 56 \u00d7 30\\)";
+}
+
+void tst_Renderer::overflowIsReported_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("score fits") << QStringList { "--set", "Home Score=10" } << 0 << false;
+    QTest::newRow("clock drawn smaller")
+        << QStringList { "--set", "Game Clock=12:34" } << 0 << false;
+    QTest::newRow("score cut") << QStringList { "--set", "Home Score=1000" } << 0 << true;
+    QTest::newRow("score cut, --fail-on-overflow")
+        << QStringList { "--fail-on-overflow", "--set", "Home Score=1000" } << 6 << true;
+    QTest::newRow("fits, --fail-on-overflow")
+        << QStringList { "--fail-on-overflow", "--set", "Game Clock=12:34" } << 0 << false;
+}
+
+void tst_Renderer::overflowIsReported()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(bool, warned);
+    QVERIFY(writeJson(path("fit.lay"), scoreAndClock()));
+    QFile::remove(path("fit.png"));
+
+    const Run run = render(QStringList { path("fit.lay"), path("fit.png") } + arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(QFile::exists(path("fit.png")), status == 0);
+    if (!warned) {
+        QCOMPARE(run.errorLines, QList<QByteArray>());
+        return;
+    }
+    QCOMPARE(run.errorLines.size(), 1);
+    const QRegularExpressionMatch match = QRegularExpression(QString::fromUtf8(cutScore))
+                                              .match(QString::fromUtf8(run.errorLines.first()));
+    QVERIFY2(match.hasMatch(), run.errorLines.first().constData());
+    QVERIFY(match.captured(1).toInt() > 56);
+}
+
+void tst_Renderer::streamReportsEachOverflowOnce()
+{
+    QVERIFY(writeJson(path("fit.lay"), scoreAndClock()));
+    const QByteArray lines = "{\"Home Score\": 1000}\n{\"Game Clock\": \"1:00\"}\n"
+                             "{\"Home Score\": 1}\n{\"Home Score\": 1000}\n";
+    const int frameBytes = 192 * 64 * 3;
+
+    Run run = render({ "--stream", path("fit.lay") }, lines);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out.size(), 4 * frameBytes);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY(QRegularExpression(QString::fromUtf8(cutScore))
+                .match(QString::fromUtf8(run.errorLines.first()))
+                .hasMatch());
+
+    // Stopped at the first frame that does not fit, which is not written.
+    run = render(
+        { "--stream", "--fail-on-overflow", path("fit.lay") }, "{\"Home Score\": 1}\n" + lines);
+    QCOMPARE(run.status, 6);
+    QCOMPARE(run.out.size(), frameBytes);
+    QCOMPARE(run.errorLines.size(), 1);
 }
 
 void tst_Renderer::translucentCanvasStreamsItsColours()

@@ -276,7 +276,10 @@ void tst_RichTextGuard::pasteIntoTheEditorIsBounded()
     editor->grab();
     QVERIFY(RichTextGuard::tableDepth(*editor->document()) <= RichTextGuard::maximumTableDepth);
     QVERIFY(editor->document()->toPlainText().contains("x"));
+    // Without the frame's marks: the text is cut, which its red corner shows.
+    m_canvas->goToRenderMode();
     QVERIFY(!hasRed(editor->grab().toImage()));
+    m_canvas->goOutRenderMode();
 }
 
 QTEST_MAIN(tst_RichTextGuard)

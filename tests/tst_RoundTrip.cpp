@@ -275,7 +275,9 @@ void tst_RoundTrip::overflowingTextShowsItsStart_data()
 void tst_RoundTrip::overflowingTextShowsItsStart()
 {
     QFETCH(int, align);
-    build({ { "Text", { { "Align_int", align }, { "Size", 28 }, { "W", 90 }, { "H", 40 } },
+    build({ { "Text",
+        { { "Align_int", align }, { "Size", 28 }, { "W", 90 }, { "H", 40 },
+            { "Auto Size", false } },
         longText } });
     ScreenItem *item = m_window->screen()->allItems().last();
     // Not scrolled to where the cursor ended, on the canvas or once reopened.

@@ -1,5 +1,7 @@
 #include "app/ApplicationStyle.h"
 #include "app/CanvasPicture.h"
+#include "content/CustomTextEditor.h"
+#include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 #include "screen/ScreenContainer.h"
@@ -8,6 +10,9 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -39,6 +44,14 @@ QImage lit(const QImage &picture, const QRect &rect)
 }
 
 const int alignments[] = { 11, 12, 13, 21, 22, 23, 31, 32, 33 };
+
+// The point size the text's first character is drawn at.
+int drawnSize(TextOutput *text)
+{
+    QTextCursor cursor(text->editor()->document());
+    cursor.setPosition(1);
+    return int(cursor.charFormat().fontPointSize());
+}
 }
 
 // What a text item shows on the board: all of a text that fits, nothing outside the item.
@@ -53,10 +66,16 @@ private slots:
 
     void fittingTextIsNeverClipped_data();
     void fittingTextIsNeverClipped();
+    void autoSizeDrawsLargestSizeThatFits_data();
+    void autoSizeDrawsLargestSizeThatFits();
+    void fittingTextIsTheSameWithAutoSize();
+    void overflowShowsOnlyWhileEditing();
 
 private:
     // The canvas with the records as its items, drawn as Export draws it.
     QImage draw(const QJsonArray &items, QSize size);
+    // One text in an item of that size, drawn; the item's content in `text`.
+    QImage drawOne(const QJsonObject &record, TextOutput **text);
 
     ScreenContainer *m_container = nullptr;
     Screen *m_canvas = nullptr;
@@ -163,6 +182,126 @@ void tst_TextFit::fittingTextIsNeverClipped()
     }
     for (const QRect &rect : outside)
         QVERIFY(lit(picture, rect).isNull());
+}
+
+QImage tst_TextFit::drawOne(const QJsonObject &record, TextOutput **text)
+{
+    const QSize size(record.value("W").toInt(), record.value("H").toInt());
+    const QImage picture = draw({ record }, size);
+    *text = qobject_cast<TextOutput *>(m_canvas->allItems().value(0)->content());
+    return picture;
+}
+
+void tst_TextFit::autoSizeDrawsLargestSizeThatFits_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("text");
+    // Below zero: that many pixels less than the text needs at its size.
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("fits"); // at some size from 4 points up
+
+    QTest::newRow("100, 1 px too narrow") << "DSEG7 Classic" << 20 << "100" << -1 << 40 << true;
+    QTest::newRow("188, 1 px too narrow") << "Arial" << 18 << "188" << -1 << 40 << true;
+    QTest::newRow("188 in 40 px") << "Arial" << 18 << "188" << 40 << 40 << true;
+    QTest::newRow("12:34, short box") << "DSEG7 Classic" << 24 << "12:34" << 200 << -3 << true;
+    QTest::newRow("two lines, short box")
+        << "Bebas Neue" << 20 << "HOME</p><p>GUESTS" << 200 << -4 << true;
+    QTest::newRow("too narrow even at 4 pt") << "Arial" << 12 << "WWWWWWWW" << 12 << 40 << false;
+}
+
+void tst_TextFit::autoSizeDrawsLargestSizeThatFits()
+{
+    QFETCH(QString, font);
+    QFETCH(int, size);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, fits);
+    const int align = 22;
+
+    // What the text needs at its size, in a roomy item.
+    TextOutput *item = nullptr;
+    const QRect roomy(0, 0, 1000, 300);
+    const QImage probe = drawOne(textRecord(font, size, text, align, roomy), &item);
+    QVERIFY(!item->isOverflowing());
+    const QSize needed = item->neededSize();
+    QCOMPARE(needed.height(), lit(probe, roomy).height());
+    const QRect rect(0, 0, width < 0 ? needed.width() + width : width,
+        height < 0 ? needed.height() + height : height);
+
+    // Auto Size off: drawn at its size, and cut.
+    drawOne(textRecord(font, size, text, align, rect, false), &item);
+    QVERIFY(item->isOverflowing());
+    QCOMPARE(drawnSize(item), size);
+
+    const QImage shrunk
+        = lit(drawOne(textRecord(font, size, text, align, rect, true), &item), rect);
+    QCOMPARE(item->isOverflowing(), !fits);
+    // The stored size never changes.
+    QCOMPARE(item->toJson().value("Size"), QJsonValue(QString::number(size)));
+    const int drawn = drawnSize(item);
+    if (!fits) {
+        QCOMPARE(drawn, size);
+        return;
+    }
+    QVERIFY2(drawn >= 4 && drawn < size, qPrintable(QString::number(drawn)));
+    // Exactly the text at that size, which fits; one point more does not.
+    const QImage atDrawn
+        = lit(drawOne(textRecord(font, drawn, text, align, rect, false), &item), rect);
+    QVERIFY(!item->isOverflowing());
+    QVERIFY(shrunk == atDrawn);
+    drawOne(textRecord(font, drawn + 1, text, align, rect, false), &item);
+    QVERIFY(item->isOverflowing());
+}
+
+void tst_TextFit::fittingTextIsTheSameWithAutoSize()
+{
+    QJsonArray on;
+    QJsonArray off;
+    int x = 0;
+    for (const char *font : { "DSEG7 Classic", "Arial", "Bebas Neue" }) {
+        for (int align : alignments) {
+            const QRect rect(x, 0, 70, 30);
+            on.append(textRecord(font, 14, "12", align, rect, true));
+            off.append(textRecord(font, 14, "12", align, rect, false));
+            x += 70;
+        }
+    }
+    const QImage withAutoSize = draw(on, QSize(x, 30));
+    for (ScreenItem *item : m_canvas->allItems())
+        QVERIFY(!item->content()->isOverflowing());
+    QVERIFY(withAutoSize == draw(off, QSize(x, 30)));
+}
+
+void tst_TextFit::overflowShowsOnlyWhileEditing()
+{
+    TextOutput *text = nullptr;
+    const QRect rect(20, 10, 40, 40);
+    draw({ textRecord("Arial", 30, "188", 22, rect, false) }, QSize(100, 60));
+    text = qobject_cast<TextOutput *>(m_canvas->allItems().value(0)->content());
+    QVERIFY(text->isOverflowing());
+    const QPoint corner = rect.topRight() + QPoint(-1, 1);
+
+    // The canvas in edit mode: the red corner, and the line in the panel.
+    m_canvas->goOutRenderMode();
+    QCOMPARE(m_canvas->grab().toImage().pixelColor(corner), QColor(255, 0, 0));
+    QWidget panel;
+    text->buildSettingsPanel(&panel);
+    auto *line = panel.findChild<QLabel *>("textOverflow");
+    QVERIFY(line);
+    QCOMPARE(line->text(), QStringLiteral("Text does not fit"));
+    QVERIFY(line->isVisible());
+
+    // Neither in the exported picture.
+    QVERIFY(CanvasPicture::render(m_canvas).pixelColor(corner) != QColor(255, 0, 0));
+
+    // Once it fits, both go.
+    text->setValue("Auto Size", true);
+    QVERIFY(!text->isOverflowing());
+    QVERIFY(!line->isVisible());
+    QVERIFY(m_canvas->grab().toImage().pixelColor(corner) != QColor(255, 0, 0));
 }
 
 QTEST_MAIN(tst_TextFit)

@@ -331,6 +331,8 @@ void tst_TextOutput::verticalPlacement()
     QFETCH(int, size);
     QFETCH(int, expectedMargin);
     TextOutput *text = newText();
+    // Drawn at its size, where it is too high.
+    text->setValue("Auto Size", false);
     text->setValue("Size", size);
     text->setValue("Align_int", alignInt);
     text->setValue("H", frameHeight);
@@ -369,6 +371,8 @@ void tst_TextOutput::styleStringsFromRecordApply()
     record["Color"] = "#ff0800";
     record["Font"] = "DSEG7 Classic";
     record["ScreenItemName"] = "Clock";
+    // Drawn at its size although it does not fit.
+    record["Auto Size"] = "false";
 
     ScreenItem *loaded = m_canvas->createItemFromJson(record);
     QVERIFY(loaded);

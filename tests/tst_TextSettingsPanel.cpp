@@ -323,6 +323,8 @@ void tst_TextSettingsPanel::size_typingAboveMaximumGives512()
 {
     Window w;
     ScreenItem *item = w.newText();
+    // Drawn at its size, which does not fit the item.
+    item->setValue("Auto Size", false);
     QSpinBox *size = editorFor<IntEdit>(item, "Size")->spinBox();
     size->selectAll();
     QTest::keyClicks(size, "600");
