@@ -86,7 +86,8 @@ bool isStyleKey(const QString &key)
 {
     return key == QLatin1String("Italic") || key == QLatin1String("Font")
         || key == QLatin1String("Underlined") || key == QLatin1String("Size")
-        || key == QLatin1String("Bold") || key == QLatin1String("Color");
+        || key == QLatin1String("Bold") || key == QLatin1String("Color")
+        || key == QLatin1String("Smooth Edges");
 }
 }
 
@@ -127,6 +128,7 @@ void TextOutput::setUp()
     m_values[QStringLiteral("Underlined")] = false;
     m_values[QStringLiteral("Bold")] = false;
     m_values[QStringLiteral("Italic")] = false;
+    m_values[QStringLiteral("Smooth Edges")] = true;
     const QRect geometry = frameWidget() ? frameWidget()->geometry() : this->geometry();
     m_values[ParameterKeys::x] = geometry.x();
     m_values[ParameterKeys::y] = geometry.y();
@@ -199,6 +201,7 @@ TextOutput::getValueNameTypeDefinition()
         { QStringLiteral("Bold"), Parameters::Bool },
         { QStringLiteral("Italic"), Parameters::Bool },
         { QStringLiteral("Underlined"), Parameters::Bool },
+        { QStringLiteral("Smooth Edges"), Parameters::Bool },
         { QStringLiteral("Align_int"), Parameters::Int },
         { QStringLiteral("Color"), Parameters::Color },
     };
@@ -290,6 +293,9 @@ void TextOutput::setValue(QString key, QVariant value)
         return;
     }
 
+    // A record written before the key existed shows its glyphs smooth, as they were.
+    if (key == QLatin1String("Smooth Edges") && !value.isValid())
+        value = true;
     m_values[key] = value;
     if (isStyleKey(key))
         applyFormat(key);
@@ -723,6 +729,10 @@ void TextOutput::applyFormats(const QStringList &keys)
             QColor color;
             color.setNamedColor(m_values.value(key).toString());
             characters.setForeground(QBrush(color));
+        } else if (key == QLatin1String("Smooth Edges")) {
+            // Without antialiasing every pixel of a glyph is the text's colour or none.
+            characters.setFontStyleStrategy(
+                m_values.value(key).toBool() ? QFont::PreferDefault : QFont::NoAntialias);
         } else if (key == QLatin1String("Aligment")) {
             alignment = true;
         }

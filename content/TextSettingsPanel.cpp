@@ -77,14 +77,20 @@ void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
     size->setFixedWidth(50);
 
     const auto tr = [](const char *text) { return QCoreApplication::translate("TextPanel", text); };
-    auto *autoSize = builder.addEditor(
-        newToggle(panel, "Auto", tr("Auto Size: kept with the layout for the display")),
+    auto *autoSize = builder.addEditor(newToggle(panel, "Auto",
+                                           tr("Auto Size: a text that does not fit is drawn at "
+                                              "the largest size that fits")),
         QStringLiteral("Auto Size"));
     auto *bold = builder.addEditor(newToggle(panel, "Bold", tr("Bold")), QStringLiteral("Bold"));
     auto *italic
         = builder.addEditor(newToggle(panel, "Italic", tr("Italic")), QStringLiteral("Italic"));
     auto *underlined = builder.addEditor(
         newToggle(panel, "Underline", tr("Underline")), QStringLiteral("Underlined"));
+    auto *smooth = builder.addEditor(newToggle(panel, "Smooth",
+                                         tr("Smooth Edges: glyph edges blend into the "
+                                            "background. Off, every pixel of the text is fully "
+                                            "on or off, as on an LED board")),
+        QStringLiteral("Smooth Edges"));
     auto *color = builder.addEditor(new FontColorEdit(panel), QStringLiteral("Color"));
     color->setToolTip(tr("Text Color: choose the colour of the whole text"));
 
@@ -122,6 +128,7 @@ void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
     styleRow->addWidget(bold);
     styleRow->addWidget(italic);
     styleRow->addWidget(underlined);
+    styleRow->addWidget(smooth);
     styleRow->addWidget(color);
     styleRow->addSpacerItem(spacer(10, QSizePolicy::Expanding));
     rows->addLayout(styleRow);

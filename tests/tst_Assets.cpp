@@ -19,8 +19,9 @@ QString readResource(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-const char *const kToggleNames[] = { "Auto", "Bold", "Italic", "Underline", "align/h/HAlignL",
-    "align/h/HAlignC", "align/h/HAlignR", "align/v/VAlignT", "align/v/VAlignC", "align/v/VAlignB" };
+const char *const kToggleNames[]
+    = { "Auto", "Bold", "Italic", "Underline", "Smooth", "align/h/HAlignL", "align/h/HAlignC",
+          "align/h/HAlignR", "align/v/VAlignT", "align/v/VAlignC", "align/v/VAlignB" };
 
 QString togglePath(const QString &name, const char *look)
 {

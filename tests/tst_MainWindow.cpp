@@ -595,9 +595,9 @@ void tst_MainWindow::everyToolButtonSaysWhatItDoes()
         QVERIFY2(!tip.isEmpty(), qPrintable(button->metaObject()->className()));
         toolTips << tip;
     }
-    // The four item types, the 14 toolbar buttons, the text's four style toggles, its colour
-    // and its six alignments.
-    QCOMPARE(tools, 4 + 14 + 4 + 1 + 6);
+    // The four item types, the 14 toolbar buttons, the text's five style toggles (Auto Size,
+    // Bold, Italic, Underlined, Smooth Edges), its colour and its six alignments.
+    QCOMPARE(tools, 4 + 14 + 5 + 1 + 6);
     QCOMPARE(QSet<QString>(toolTips.begin(), toolTips.end()).size(), tools);
 }
 

@@ -70,6 +70,7 @@ private slots:
     void autoSizeDrawsLargestSizeThatFits();
     void fittingTextIsTheSameWithAutoSize();
     void overflowShowsOnlyWhileEditing();
+    void crispEdgesLightWholePixels();
 
 private:
     // The canvas with the records as its items, drawn as Export draws it.
@@ -302,6 +303,40 @@ void tst_TextFit::overflowShowsOnlyWhileEditing()
     QVERIFY(!text->isOverflowing());
     QVERIFY(!line->isVisible());
     QVERIFY(m_canvas->grab().toImage().pixelColor(corner) != QColor(255, 0, 0));
+}
+
+void tst_TextFit::crispEdgesLightWholePixels()
+{
+    QJsonArray items;
+    int x = 0;
+    for (const char *font : { "DSEG7 Classic", "DSEG14 Modern", "Arial", "Bebas Neue" }) {
+        for (int size : { 6, 8, 11, 17, 26 }) {
+            QJsonObject record = textRecord(font, size, "12:38 Hg", 22, QRect(x, 0, 190, 50));
+            record["Color"] = "#ff8000";
+            items.append(record);
+            x += 190;
+        }
+    }
+    // Smooth, as a record without the key is drawn: edges blend into the background.
+    auto blended = [](const QImage &picture) {
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                count += c != background && c != QColor(0xff, 0x80, 0x00);
+            }
+        }
+        return count;
+    };
+    QVERIFY(blended(draw(items, QSize(x, 50))) > 0);
+
+    for (int i = 0; i < items.size(); ++i) {
+        QJsonObject record = items[i].toObject();
+        record["Smooth Edges"] = "false";
+        items[i] = record;
+    }
+    QCOMPARE(blended(draw(items, QSize(x, 50))), 0);
+    QCOMPARE(m_canvas->allItems().value(0)->toJson().value("Smooth Edges"), QJsonValue("false"));
 }
 
 QTEST_MAIN(tst_TextFit)

@@ -245,11 +245,11 @@ void tst_TextSettingsPanel::editorsInOrderWithPictures()
         keys << editor->getKey();
     QCOMPARE(keys,
         QStringList({ "X", "Y", "W", "H", "Text Type", "Font", "Size", "Auto Size", "Bold",
-            "Italic", "Underlined", "Color", "Horizontal_Center", "Horizontal_Left",
+            "Italic", "Underlined", "Smooth Edges", "Color", "Horizontal_Center", "Horizontal_Left",
             "Horizontal_Right", "Vertical_Center", "Vertical_Top", "Vertical_Bottom" }));
 
     const QMap<QString, QString> images = { { "Auto Size", "Auto" }, { "Bold", "Bold" },
-        { "Italic", "Italic" }, { "Underlined", "Underline" },
+        { "Italic", "Italic" }, { "Underlined", "Underline" }, { "Smooth Edges", "Smooth" },
         { "Horizontal_Center", "align/h/HAlignC" }, { "Horizontal_Left", "align/h/HAlignL" },
         { "Horizontal_Right", "align/h/HAlignR" }, { "Vertical_Center", "align/v/VAlignC" },
         { "Vertical_Top", "align/v/VAlignT" }, { "Vertical_Bottom", "align/v/VAlignB" } };
@@ -547,7 +547,7 @@ void tst_TextSettingsPanel::selection_replacesOrClearsPanel()
     QCOMPARE(w.editor->activeItem(), first);
     QCOMPARE(w.editor->nameEdit()->text(), QString("Text 0"));
     QVERIFY(second->content()->editors().isEmpty());
-    QCOMPARE(first->content()->editors().size(), 18);
+    QCOMPARE(first->content()->editors().size(), 19);
     QCOMPARE(first->getMyName(), QString("Text 0"));
     QCOMPARE(second->getMyName(), QString("Text 1"));
 
@@ -606,7 +606,7 @@ void tst_TextSettingsPanel::badRecordValues()
         record[member] = value;
     ScreenItem *item = w.loadText(record);
     QCOMPARE(w.editor->activeItem(), item);
-    QCOMPARE(item->content()->editors().size(), 18);
+    QCOMPARE(item->content()->editors().size(), 19);
 
     if (member == "Align_int") {
         QVERIFY(checkedAlignments(item).isEmpty());

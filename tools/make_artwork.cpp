@@ -373,6 +373,21 @@ void drawAutoGlyph(QPainter &p, const QColor &ink)
     drawDoubleArrow(p, { 22.5, 7 }, { 22.5, 23 }, 4, 6, 1.6, ink);
 }
 
+void drawSmoothGlyph(QPainter &p, const QColor &ink)
+{
+    // A round stroke beside a stepped one: glyph edges drawn smooth or as whole pixels.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(5, 7, 14, 16), 90 * 16, 180 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    for (int step = 0; step < 4; ++step)
+        p.drawRect(QRectF(17 + 2 * step, 8 + 4 * step, 2, 14 - 4 * step));
+    p.restore();
+}
+
 void drawLetterGlyph(QPainter &p, const QString &letter, const QColor &ink)
 {
     if (letter == "B") {
@@ -549,6 +564,7 @@ int main(int argc, char *argv[])
         root, "Italic", [](QPainter &p, const QColor &ink) { drawLetterGlyph(p, "I", ink); });
     writeToggleSet(
         root, "Underline", [](QPainter &p, const QColor &ink) { drawLetterGlyph(p, "U", ink); });
+    writeToggleSet(root, "Smooth", drawSmoothGlyph);
     const char *hNames[3] = { "align/h/HAlignL", "align/h/HAlignC", "align/h/HAlignR" };
     const char *vNames[3] = { "align/v/VAlignT", "align/v/VAlignC", "align/v/VAlignB" };
     for (int position = 0; position < 3; ++position) {
