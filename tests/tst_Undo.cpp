@@ -62,6 +62,7 @@ private slots:
     void undoWhileEditingInPlace();
     void undoWhileAModalDialogIsOpen();
     void stepsOverDeletedItemsStayConsistent();
+    void stepsPastTheTopLeftEdgeReplayAsDone();
 };
 
 void tst_Undo::undoAndRedoEveryChange_data()
@@ -311,6 +312,31 @@ void tst_Undo::stepsOverDeletedItemsStayConsistent()
     for (int i = 0; i < 4; ++i)
         f.press(Qt::Key_Z);
     QCOMPARE(f.document(), loaded);
+}
+
+// Found by fuzzing: a frame moved past the left edge by the keys and then renamed; undoing
+// the renaming read the record before it with X limited to 0, so the next step's redo put
+// the frame back at -1 where the user had seen it at 0.
+void tst_Undo::stepsPastTheTopLeftEdgeReplayAsDone()
+{
+    OpenedLayout f;
+    Screen *canvas = f.screen;
+    ScreenItem *box = canvas->allItems().first();
+    canvas->setItemGeometry(box, QRect(0, 50, 100, 80), "Move");
+    const QByteArray before = f.document();
+    const int start = canvas->undoStack()->index();
+    canvas->selectOnly(box);
+    canvas->nudgeSelection(QPoint(-1, 0));
+    box->rename("Moved");
+    canvas->undo();
+    canvas->bringToFront(box);
+    const QByteArray after = f.document();
+
+    canvas->undoStack()->setIndex(start);
+    QCOMPARE(f.document(), before);
+    canvas->undoStack()->setIndex(canvas->undoStack()->count());
+    QEXPECT_FAIL("", "a record is read with X and Y limited to 0 ... 10000", Abort);
+    QCOMPARE(f.document(), after);
 }
 
 QTEST_MAIN(tst_Undo)
