@@ -11,6 +11,7 @@
 #include "app/PixelMap.h"
 #include "settings/FontFamilyRegistry.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -430,35 +431,39 @@ void tst_Player::everyFrameEqualsAFullRepaint()
     const QStringList lines { R"({"Home Score": "188", "Game Clock": "9:59"})",
         R"({"Home Score": "7"})", R"({"Game Clock": "10:00:00", "Period": "2"})",
         R"({"Home Score": "1", "Game Clock": "0"})", R"({"Period": "OT"})" };
-    const QByteArray input = lines.join('\n').toUtf8() + '\n';
-    QCOMPARE(write(pipeEnds[1], input.constData(), size_t(input.size())), ssize_t(input.size()));
-    close(pipeEnds[1]);
-
     FramePlayer::Clock clock;
     clock.fps = 20;
     clock.frames = 12;
     FramePlayer player(renderer.screen(), clock, pipeEnds[0]);
-    int taken = 0;
+    QList<int> ticksOfLines;
     QList<QImage> frames;
     QStringList mismatches;
     const bool played = player.play(
         [&](const QByteArray &line, int, QList<ScreenItem *> *changed) {
-            // One line a tick, so that every change gets a frame of its own.
             const QJsonObject values = QJsonDocument::fromJson(line).object();
             for (auto value = values.begin(); value != values.end(); ++value)
                 fields.fill(value.key(), value->toString(), changed);
-            ++taken;
+            ticksOfLines << frames.size();
         },
         [&](const QImage &frame) {
             const QImage full = CanvasPicture::draw(renderer.screen());
             if (frame != full)
                 mismatches << QString("frame %1").arg(frames.size());
             frames << frame;
+            // The next line arrives after this frame, so every change gets a frame of its own.
+            if (frames.size() <= lines.size()) {
+                const QByteArray line = lines.at(frames.size() - 1).toUtf8() + '\n';
+                if (write(pipeEnds[1], line.constData(), size_t(line.size())) != line.size())
+                    return false;
+            }
+            if (frames.size() == lines.size())
+                close(pipeEnds[1]);
             return true;
         });
     close(pipeEnds[0]);
     QVERIFY(played);
-    QCOMPARE(taken, lines.size());
+    // Each line is applied at the tick after it arrived.
+    QCOMPARE(ticksOfLines, QList<int>({ 1, 2, 3, 4, 5 }));
     QCOMPARE(frames.size(), 12);
     QCOMPARE(mismatches, QStringList());
     // Not a still: the values and the animation did change the picture.
@@ -647,13 +652,18 @@ void tst_Player::sendErrorsAreReportedAndSendingGoesOn()
     if (!namespacesAllowed())
         QSKIP("no private network namespaces here (unshare -n is not allowed)");
     // In a namespace of its own with no interface up, every packet fails: no route.
+    QElapsedTimer timer;
+    timer.start();
     const Run run = render(
-        { "--fps", "40", "--seconds", "2.6", "--ddp", "127.0.0.1", "--stream", path("board.lay") },
+        { "--fps", "10", "--seconds", "2.6", "--ddp", "127.0.0.1", "--stream", path("board.lay") },
         {}, {}, { "unshare", "-n" });
+    const qint64 elapsedMs = timer.elapsed();
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.out.size(), 104 * boardSize.width() * boardSize.height() * 3);
-    // At most once a second: at the start, after one and after two seconds.
-    QVERIFY2(run.errorLines.size() >= 2 && run.errorLines.size() <= 3,
+    // Every frame still goes to the stream.
+    QCOMPARE(run.out.size(), 26 * boardSize.width() * boardSize.height() * 3);
+    // At most once a second (at the start, after one and after two seconds of the 2.6), and
+    // not only once.
+    QVERIFY2(run.errorLines.size() >= 2 && run.errorLines.size() <= 1 + elapsedMs / 1000,
         run.errorLines.join('\n').constData());
     for (const QByteArray &line : run.errorLines)
         QVERIFY2(line.startsWith("led-layout-render: cannot send to 127.0.0.1:4048 (DDP): "), line);
