@@ -297,9 +297,13 @@ void TextOutput::setValue(QString key, QVariant value)
     if (key == QLatin1String("Smooth Edges") && !value.isValid())
         value = true;
     m_values[key] = value;
-    if (isStyleKey(key))
+    if (isStyleKey(key)) {
         applyFormat(key);
-    else if (key == QLatin1String("Auto Size") && !isApplyingRecord())
+        // The HTML says what the fields say, for any other reader of the layout. A record
+        // being applied keeps its own: it shows as its fields say and saves as it came.
+        if (m_editor->isReadOnly() && !isApplyingRecord())
+            storeHtml();
+    } else if (key == QLatin1String("Auto Size") && !isApplyingRecord())
         arrange();
     anyValueChanged();
     update();
@@ -596,6 +600,15 @@ void TextOutput::placeByAlignment()
         m_editor->setFullHeight(false);
         break;
     }
+}
+
+void TextOutput::storeHtml()
+{
+    const QString html = storedDocument()->toHtml();
+    if (m_values.value(QStringLiteral("Text")).toString() == html)
+        return;
+    m_values[QStringLiteral("Text")] = html;
+    emit valueChanged(QStringLiteral("Text"), html);
 }
 
 void TextOutput::arrange()

@@ -81,6 +81,8 @@ private:
     // Gives the whole text the point size; 0 gives it back the item's "Size".
     void drawAtSize(int pointSize);
     void setOverflowing(bool overflowing);
+    // Stores the document's HTML, with the item's own formats, as its "Text".
+    void storeHtml();
     // Keeps the text's start in view: a display never scrolls.
     void showStart();
 

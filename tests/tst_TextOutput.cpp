@@ -104,6 +104,9 @@ private slots:
     void verticalPlacement_data();
     void verticalPlacement();
     void styleStringsFromRecordApply();
+    void htmlCarriesTheFields_data();
+    void htmlCarriesTheFields();
+    void recordWhoseHtmlDisagreesShowsItsFields();
     void savedRecordUsesStringsForStyles();
     void textTypeStoresFieldOnly();
     void boundsKeepFrameOnCanvas();
@@ -387,6 +390,61 @@ void tst_TextOutput::styleStringsFromRecordApply()
     QCOMPARE(copy->getValue("Bold"), QVariant(QStringLiteral("true")));
     QCOMPARE(copy->getValue("Size"), QVariant(QStringLiteral("24")));
     QCOMPARE(loaded->getMyName(), QStringLiteral("Clock"));
+}
+
+void tst_TextOutput::htmlCarriesTheFields_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("Font") << "Font" << QVariant("Bebas Neue");
+    QTest::newRow("Size") << "Size" << QVariant(10);
+    QTest::newRow("Color") << "Color" << QVariant("#ff8000");
+    QTest::newRow("Bold") << "Bold" << QVariant(true);
+    QTest::newRow("Italic") << "Italic" << QVariant(true);
+    QTest::newRow("Underlined") << "Underlined" << QVariant(true);
+}
+
+void tst_TextOutput::htmlCarriesTheFields()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    TextOutput *text = newText();
+    QSignalSpy spy(text, &ContentViewer::valueChanged);
+    text->setValue(key, value);
+
+    // Another reader of the saved HTML sees the text as the item shows it.
+    QTextDocument saved;
+    saved.setHtml(text->getValue("Text").toString());
+    const QTextCharFormat read = formatOfFirstCharacter(&saved);
+    const QTextCharFormat shown = formatOfFirstCharacter(text->editor()->document());
+    QCOMPARE(read.fontFamily(), QString(key == "Font" ? "Bebas Neue" : "Arial"));
+    QCOMPARE(read.fontPointSize(), key == "Size" ? 10.0 : 8.0);
+    QCOMPARE(read.foreground().color(), key == "Color" ? QColor(255, 128, 0) : QColor(Qt::white));
+    QCOMPARE(read.fontWeight(), key == "Bold" ? int(QFont::Bold) : int(QFont::Normal));
+    QCOMPARE(read.fontItalic(), key == "Italic");
+    QCOMPARE(read.fontUnderline(), key == "Underlined");
+    QCOMPARE(read.fontFamily(), shown.fontFamily());
+    QCOMPARE(read.fontPointSize(), shown.fontPointSize());
+    QCOMPARE(saved.toPlainText(), QStringLiteral("Text"));
+    // The new text is announced, as every value that follows another.
+    QVERIFY(announcements(spy).contains(Announcement("Text", text->getValue("Text"))));
+}
+
+void tst_TextOutput::recordWhoseHtmlDisagreesShowsItsFields()
+{
+    // As older layouts were saved: the HTML says Arial 8 pt, the fields Bebas Neue 10 pt.
+    const QString html = "<p><span style=\" font-family:'Arial'; font-size:8pt;\">Home</span></p>";
+    QJsonObject record = newText()->frame()->toJson();
+    record["Text"] = html;
+    record["Font"] = "Bebas Neue";
+    record["Size"] = "10";
+    ScreenItem *loaded = m_canvas->createItemFromJson(record);
+    auto *text = qobject_cast<TextOutput *>(loaded->content());
+    const QTextCharFormat shown = formatOfFirstCharacter(text->editor()->document());
+    QCOMPARE(shown.fontFamily(), QStringLiteral("Bebas Neue"));
+    QCOMPARE(shown.fontPointSize(), 10.0);
+    // What it saves is what it read.
+    QCOMPARE(text->toJson().value("Text"), QJsonValue(html));
 }
 
 void tst_TextOutput::savedRecordUsesStringsForStyles()
