@@ -6,6 +6,7 @@
 #include "app/FramePlayer.h"
 #include "app/LayoutFields.h"
 #include "app/PlayerOptions.h"
+#include "content/AnimationViewer.h"
 #include "content/CustomTextEditor.h"
 #include "content/TextOutput.h"
 #include "items/ScreenItem.h"
@@ -23,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QMovie>
 #include <QTextDocument>
 
 #include <istream>
@@ -370,6 +372,16 @@ int LayoutRenderer::renderOnce(const QString &outputPath)
     if (format.isEmpty()) {
         fail(tr("cannot write %1: %2").arg(native(outputPath), problem));
         return OutputError;
+    }
+    // One picture is the same, whenever it is taken: each animation shows its first frame.
+    for (ScreenItem *item : screen()->allItems()) {
+        auto *animation = qobject_cast<AnimationViewer *>(item->content());
+        if (QMovie *movie = animation ? animation->movie() : nullptr) {
+            if (movie->isValid()) {
+                movie->stop();
+                movie->jumpToFrame(0);
+            }
+        }
     }
     const QImage frame = renderFrame();
     if (reportOverflow() && m_failOnOverflow)
