@@ -10,6 +10,8 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_operations [--quick] [--sizes 250,1000] [--rounds N]
 //      [--only open,drag] [--kind texts|shapes]
+// After the table, the same program opens 1000 texts with Auto Size on against Auto Size off;
+// --auto-size runs only that comparison.
 // BENCH_TRACE=1 prints every timed step, with the part spent in the call before the event loop.
 
 #include "BenchKit.h"
@@ -411,6 +413,97 @@ public:
 private:
     FloorWindow &m_floor;
 };
+// --- Auto Size: the program against itself with Auto Size off. ---------------------------------
+
+// Texts that fit their items, every tenth of them too large for its item at its size: with
+// Auto Size on those are drawn smaller, with it off they are cut.
+QByteArray fittingTexts(int count, bool autoSize)
+{
+    static const QStringList fonts = { "DSEG7 Classic", "Arial", "Bebas Neue", "DSEG14 Modern" };
+    static const int codes[] = { 11, 12, 13, 21, 22, 23, 31, 32, 33 };
+    QJsonArray items;
+    for (int i = 0; i < count; ++i) {
+        const bool tooLarge = i % 10 == 0;
+        QJsonObject record;
+        record["Type"] = "Text";
+        record["ScreenItemName"] = QStringLiteral("Text %1").arg(i);
+        record["Text"]
+            = tooLarge ? QStringLiteral("<p>188:88:88</p>") : QStringLiteral("<p>12:34</p>");
+        record["Text Type"] = "Text";
+        record["X"] = (i * 37) % 1600;
+        record["Y"] = (i * 53) % 900;
+        record["W"] = 90;
+        record["H"] = 30;
+        record["Font"] = fonts.at(i % fonts.size());
+        record["Size"] = tooLarge ? "24" : "12";
+        record["Auto Size"] = autoSize ? "true" : "false";
+        record["Bold"] = "false";
+        record["Italic"] = "false";
+        record["Underlined"] = "false";
+        record["Align_int"] = codes[i % 9];
+        record["Color"] = "#ffff00";
+        items.append(record);
+    }
+    const QJsonObject parameters { { "Width", bench::canvasSize.width() },
+        { "Height", bench::canvasSize.height() }, { "Background Color", "#000000" } };
+    return QJsonDocument(QJsonObject { { "items", items }, { "parameters", parameters } }).toJson();
+}
+
+// Opens each layout in the program's window, timed until painted, rounds alternating which
+// goes first; prints the medians and the ratio of Auto Size on to off.
+void benchAutoSize(MainWindow &window, const bench::Options &options, const Paths &paths)
+{
+    const int n = 1000;
+    const int rounds = options.roundsOr(7, 3);
+    QTemporaryDir dir;
+    const QString on = dir.filePath("auto-size-on.lay");
+    const QString off = dir.filePath("auto-size-off.lay");
+    bench::writeFile(on, fittingTexts(n, true));
+    bench::writeFile(off, fittingTexts(n, false));
+    bench::PaintProbe probe(&window);
+    Screen *canvas = window.screen();
+    bench::Samples onSamples;
+    bench::Samples offSamples;
+    int cut[2] = { 0, 0 };
+    auto open = [&](const QString &path, bench::Samples &samples, int *overflowing) {
+        window.openFile(paths.empty);
+        bench::spinUntil([&] { return canvas->allItems().isEmpty(); });
+        bench::settle();
+        probe.arm();
+        QElapsedTimer timer;
+        timer.start();
+        window.openFile(path);
+        const bool painted = probe.waitPainted();
+        const double ms = bench::elapsedMs(timer);
+        if (painted && canvas->allItems().size() == n)
+            samples.add(ms);
+        *overflowing = 0;
+        for (ScreenItem *item : canvas->allItems())
+            *overflowing += item->content()->isOverflowing();
+        bench::settle();
+    };
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            open(on, onSamples, &cut[0]);
+            open(off, offSamples, &cut[1]);
+        } else {
+            open(off, offSamples, &cut[1]);
+            open(on, onSamples, &cut[0]);
+        }
+    }
+    std::printf(
+        "\nOpen and paint %d texts, a tenth too large for their items: Auto Size on against "
+        "off, milliseconds (median, min-max)\n",
+        n);
+    std::printf("%-22s %9s %19s %10s\n", "layout", "median", "min-max", "cut texts");
+    std::printf("%-22s %9.1f %9.1f-%-9.1f %10d\n", "Auto Size on", onSamples.median(),
+        onSamples.min(), onSamples.max(), cut[0]);
+    std::printf("%-22s %9.1f %9.1f-%-9.1f %10d\n", "Auto Size off", offSamples.median(),
+        offSamples.min(), offSamples.max(), cut[1]);
+    const double ratio = offSamples.median() > 0 ? onSamples.median() / offSamples.median() : 0;
+    std::printf("ratio on / off: %.2f (target at most 1.30)%s\n", ratio,
+        ratio > 1.3 ? "  ABOVE TARGET" : "");
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -452,7 +545,8 @@ int main(int argc, char **argv)
     FloorRun bare(floor, table, options);
     QElapsedTimer total;
     total.start();
-    for (Kind kind : kinds) {
+    const bool autoSizeOnly = options.rest.contains("--auto-size");
+    for (Kind kind : autoSizeOnly ? std::vector<Kind>() : kinds) {
         for (int n : sizes) {
             bench::writeFile(paths.layout, bench::makeDocument(kind, n));
             const int rounds = options.roundsOr(3, 3);
@@ -469,6 +563,11 @@ int main(int argc, char **argv)
                 stderr, "%s %d done after %.1f s\n", kindName(kind), n, total.elapsed() / 1000.0);
         }
     }
+
+    if (options.wants("open auto size"))
+        benchAutoSize(window, options, paths);
+    if (autoSizeOnly)
+        return 0;
 
     QStringList order;
     for (Kind kind : kinds) {
