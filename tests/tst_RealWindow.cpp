@@ -265,29 +265,39 @@ void tst_RealWindow::fileGivenAtStartIsShown()
     startUnderX("1280x800x24", x, { path });
     if (QTest::currentTestFailed())
         return;
+    // The window may be on screen before the program has opened the file and painted it: the
+    // title and the picture are waited for, however slow the machine.
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    QCOMPARE(run(xdotool, { "getwindowname", x.window }, x.environment),
-        QString::fromUtf8("game.lay \u2014 LED Layout Designer"));
+    QTRY_COMPARE_WITH_TIMEOUT(run(xdotool, { "getwindowname", x.window }, x.environment),
+        QString::fromUtf8("game.lay \u2014 LED Layout Designer"), 60000);
 
     // What the screen shows: the layout's canvas with its shape.
+    const QString import = QStandardPaths::findExecutable("import");
+    QVERIFY2(!import.isEmpty(), "no screenshot tool (ImageMagick's import)");
     QTemporaryDir shots;
     const QString shot = shots.filePath("screen.png");
-    run(QStandardPaths::findExecutable("import"), { "-window", "root", shot }, x.environment);
-    const QImage screen(shot);
-    QVERIFY2(!screen.isNull(), "no screenshot (ImageMagick's import)");
-    int shape = 0;
-    int canvas = 0;
-    for (int yy = 0; yy < screen.height(); ++yy) {
-        for (int xx = 0; xx < screen.width(); ++xx) {
-            const QRgb pixel = screen.pixel(xx, yy) & 0xffffff;
-            shape += pixel == 0xab1234;
-            canvas += pixel == 0x12ab34;
+    QString shown;
+    const auto showsTheLayout = [&] {
+        run(import, { "-window", "root", shot }, x.environment);
+        const QImage screen(shot);
+        int shape = 0;
+        int canvas = 0;
+        for (int yy = 0; yy < screen.height(); ++yy) {
+            for (int xx = 0; xx < screen.width(); ++xx) {
+                const QRgb pixel = screen.pixel(xx, yy) & 0xffffff;
+                shape += pixel == 0xab1234;
+                canvas += pixel == 0x12ab34;
+            }
         }
-    }
-    // The shape whole, apart from what its frame's marks cover; the canvas apart from the
-    // shape and the grid's points.
-    QVERIFY2(shape > 100 * 80 * 9 / 10 && shape <= 100 * 80, qPrintable(QString::number(shape)));
-    QVERIFY2(canvas > 640 * 320 * 8 / 10, qPrintable(QString::number(canvas)));
+        shown = QString("screenshot %1, shape %2 pixels, canvas %3 pixels")
+                    .arg(screen.isNull() ? "missing" : "taken")
+                    .arg(shape)
+                    .arg(canvas);
+        // The shape whole, apart from what its frame's marks cover; the canvas apart from the
+        // shape and the grid's points.
+        return shape > 100 * 80 * 9 / 10 && shape <= 100 * 80 && canvas > 640 * 320 * 8 / 10;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(showsTheLayout(), qPrintable(shown), 60000);
 }
 
 void tst_RealWindow::missingFileGivenAtStartShowsOpensError()
