@@ -11,19 +11,28 @@ bool isGeometryKey(const QString &key)
     return key == ParameterKeys::x || key == ParameterKeys::y || key == ParameterKeys::w
         || key == ParameterKeys::h;
 }
+
+// A position may lie left of or above the canvas (an item pushed there by the keys) as far
+// as a size may reach to the right or below; a size is never negative.
+int lowestValue(const QString &key)
+{
+    const bool position = key == ParameterKeys::x || key == ParameterKeys::y;
+    return position ? -GeometryBounds::maximumCanvasSide : 0;
+}
 }
 
 QVariant GeometryBounds::valueFromRecord(const QString &key, const QJsonValue &value)
 {
     if (!isGeometryKey(key))
         return value.toVariant();
+    const int lowest = lowestValue(key);
     if (value.isDouble())
-        return qBound(0.0, value.toDouble(), double(maximumCanvasSide));
+        return qBound(double(lowest), value.toDouble(), double(maximumCanvasSide));
     // A number written as text converts to an integer as well.
     bool whole = false;
     const qlonglong number = value.toString().trimmed().toLongLong(&whole);
     if (whole)
-        return int(qBound(qlonglong(0), number, qlonglong(maximumCanvasSide)));
+        return int(qBound(qlonglong(lowest), number, qlonglong(maximumCanvasSide)));
     return value.toVariant();
 }
 

@@ -15,9 +15,10 @@ public:
     static constexpr int minimumCanvasSide = 10;
     static constexpr int maximumCanvasSide = 10000;
 
-    // A record's value as a content takes it in. A number for "X", "Y", "W" or "H" (also one
-    // written as text) is limited to 0 ... maximumCanvasSide, so that no frame arithmetic can
-    // overflow; anything else is passed on as read.
+    // A record's value as a content takes it in. A number for "X" or "Y" (also one written
+    // as text) is limited to -maximumCanvasSide ... maximumCanvasSide, one for "W" or "H" to
+    // 0 ... maximumCanvasSide, so that no frame arithmetic can overflow; anything else is
+    // passed on as read.
     static QVariant valueFromRecord(const QString &key, const QJsonValue &value);
     // A canvas side as a document gives it: a whole number limited to the canvas's range;
     // anything else (missing, not a number, not whole) gives the smallest side.

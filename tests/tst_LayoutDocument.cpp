@@ -375,29 +375,35 @@ void tst_LayoutDocument::readLimitsOnce_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QSize>("canvas");
-    QTest::addColumn<QRect>("frame"); // of the last item; a missing size reads as 0
+    // Of the last item; a missing size reads as 0. Positions are kept from -10000 to 10000,
+    // sizes up to 10000, and a frame over the canvas's edge is not cut: it is read as written.
+    QTest::addColumn<QRect>("frame");
 
     QTest::newRow("canvas 7 wide (sample)")
         << readFile(TEST_DATA_DIR "/hostile/canvas-outside-10-to-10000.lay") << QSize(10, 10)
         << QRect(0, 0, 0, 0);
     QTest::newRow("image at the smallest int (sample)")
         << readFile(TEST_DATA_DIR "/hostile/image-x-at-int-min.lay") << QSize(800, 400)
-        << QRect(0, 5, 0, 0);
+        << QRect(-10000, 5, 0, 0);
     QTest::newRow("numbers at the limits of int") << QByteArray(R"({
         "parameters": {"Width": 800, "Height": 400},
         "items": [{"Type": "Text", "X": 1e10, "Y": 2147483647, "W": 1e300, "H": 4294967296},
                   {"Type": "Shape", "X": -2147483649, "Y": -1e10, "W": 2147483647,
                    "H": 2147483647}]})") << QSize(800, 400)
-                                                  << QRect(0, 0, 800, 400);
+                                                  << QRect(-10000, -10000, 10000, 10000);
     QTest::newRow("numbers as text at the limits of int") << QByteArray(R"({
         "parameters": {"Width": 800, "Height": 400},
         "items": [{"Type": "Shape", "X": "2147483647", "Y": " -2147483648", "W": "2147483647",
                    "H": "99999999999999999999"}]})") << QSize(800, 400)
-                                                          << QRect(10000, 0, 0, 0);
+                                                          << QRect(10000, -10000, 10000, 0);
     QTest::newRow("beyond the canvas") << QByteArray(R"({
         "parameters": {"Width": 100000, "Height": 20},
         "items": [{"Type": "Text", "X": 9990, "Y": 5, "W": 50000, "H": 50000}]})")
-                                       << QSize(10000, 20) << QRect(9990, 5, 10, 15);
+                                       << QSize(10000, 20) << QRect(9990, 5, 10000, 10000);
+    QTest::newRow("left of and above the canvas") << QByteArray(R"({
+        "parameters": {"Width": 64, "Height": 32},
+        "items": [{"Type": "Shape", "X": -1, "Y": -7, "W": 20, "H": 10}]})")
+                                                  << QSize(64, 32) << QRect(-1, -7, 20, 10);
 }
 
 void tst_LayoutDocument::readLimitsOnce()
