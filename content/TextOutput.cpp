@@ -350,13 +350,15 @@ void TextOutput::finishEditing()
     // stored, as opening the layout again would place it.
     placeByAlignment();
     disconnect(m_editor, &QTextEdit::textChanged, this, &TextOutput::reportChangingInPlace);
-    const QString html = m_editor->document()->toHtml();
-    const QVariant previous = m_values.value(QStringLiteral("Text"));
-    const bool typed = m_editor->document()->isModified();
-    m_values[QStringLiteral("Text")] = html;
-    emit valueChanged(QStringLiteral("Text"), html);
-    if (typed)
+    // An edit left without typing keeps the text as it was: the editor's own rewrite of it
+    // is no change of the user's.
+    if (m_editor->document()->isModified()) {
+        const QString html = m_editor->document()->toHtml();
+        const QVariant previous = m_values.value(QStringLiteral("Text"));
+        m_values[QStringLiteral("Text")] = html;
+        emit valueChanged(QStringLiteral("Text"), html);
         reportEditedInPlace(QStringLiteral("Text"), previous);
+    }
     if (QWidget *item = frameWidget())
         item->removeEventFilter(this);
     m_editor->setParent(this);
