@@ -102,7 +102,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createArrangeMenu();
     createViewMenu();
     QGuiApplication::setApplicationDisplayName(tr("LED Layout Designer"));
-    // The title shows the document and, while the layout is edited, the modified marker.
+    // The title shows the document and, while the layout differs from the file, the
+    // modified marker.
     connect(m_screen, &Screen::editedChanged, this, &MainWindow::setWindowModified);
     showFilePath();
 }
@@ -244,7 +245,19 @@ void MainWindow::showFilePath()
     setWindowFilePath(untitled ? tr("Untitled") : m_filePath);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The canvas goes with the window's children, after this part of the window: nothing it
+    // reports while going may reach the window or its panels. (Only these connections: Qt's
+    // own, such as the style's, must see the canvas go.)
+    for (QObject *receiver :
+        std::initializer_list<QObject *> { this, m_settingsEditor, m_screenSettings }) {
+        disconnect(m_screen, nullptr, receiver, nullptr);
+        disconnect(m_screen->undoStack(), nullptr, receiver, nullptr);
+    }
+    disconnect(m_screen->undoStack(), nullptr, m_undoAction, nullptr);
+    disconnect(m_screen->undoStack(), nullptr, m_redoAction, nullptr);
+}
 
 QStringList MainWindow::availableFontFamilies()
 {
@@ -385,7 +398,6 @@ void MainWindow::createUi()
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
     m_screenSettings->setScreen(m_screen);
-    m_screenSettings->refresh();
 
     for (QDockWidget *dock : { m_settingsDock, m_itemTypesDock, m_screenSettingsDock }) {
         dock->setTitleBarWidget(new QWidget(dock));
@@ -468,7 +480,6 @@ void MainWindow::openFile(QString filePath)
     m_screen->fromJson(LayoutDocument::withPicturePathsResolvedIn(
         document.object(), QFileInfo(filePath).absolutePath()));
     m_filePath = filePath;
-    m_screenSettings->refresh();
     showFilePath();
 }
 

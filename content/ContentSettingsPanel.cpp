@@ -36,13 +36,14 @@ void ContentSettingsPanel::wireEditor(VariableEdit *editor, const QString &key, 
 {
     if (!m_tree || !editor)
         return;
-    // The first value is shown before the editor is connected, so it is not an edit.
-    editor->setValue(key, m_content->getValue(key));
-    QObject::connect(editor, &VariableEdit::valueEdited, m_content, &ContentViewer::editValue);
+    // The bounds are there when the first value is shown; the value is shown before the
+    // edits are connected, so it is not an edit.
     if (bounds) {
         QObject::connect(editor, &VariableEdit::getMin, m_content, &ContentViewer::getMinValue);
         QObject::connect(editor, &VariableEdit::getMax, m_content, &ContentViewer::getMaxValue);
     }
+    editor->setValue(key, m_content->getValue(key));
+    QObject::connect(editor, &VariableEdit::valueEdited, m_content, &ContentViewer::editValue);
     editor->show();
     m_content->editors().append(editor);
 }
@@ -102,6 +103,14 @@ void ContentSettingsPanel::finish()
     // with the panel, so rebuilding the panel never stacks up refreshes.
     QObject::connect(content, &ContentViewer::valueChanged, m_panel,
         [content](QString key, QVariant value) { refreshEditor(content, key, value); });
+    // A whole record applied shows again in every editor.
+    QObject::connect(content, &ContentViewer::recordApplied, m_panel, [content] {
+        const QList<VariableEdit *> editors = content->editors();
+        for (VariableEdit *editor : editors) {
+            const QSignalBlocker blocker(editor);
+            editor->setValue(editor->getKey(), content->getValue(editor->getKey()));
+        }
+    });
 }
 
 void ContentSettingsPanel::refreshEditor(

@@ -39,8 +39,8 @@ public:
     void addAreaSection(VariableEdit *x, VariableEdit *y, VariableEdit *w, VariableEdit *h);
     // "Basic Properties": an empty frame whose layout the content fills.
     QFrame *addBasicSection();
-    // Adds the tree to the panel, shows it and connects editor destruction and the frame's
-    // value announcements.
+    // Adds the tree to the panel, shows it and connects editor destruction and the content's
+    // announcements of a value or a whole record.
     void finish();
 
     QTreeWidget *tree() const { return m_tree; }

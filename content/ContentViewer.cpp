@@ -270,6 +270,7 @@ bool ContentViewer::fromJson(QJsonObject record)
         if (itemName.isString())
             keepItemName(itemName.toString());
     }
+    emit recordApplied();
     return result;
 }
 

@@ -67,6 +67,8 @@ public:
 signals:
     void valueChanged(QString key, QVariant value);
     void overflowChanged(bool overflowing);
+    // A whole record was applied (opened, undone, redone): any value may be another now.
+    void recordApplied();
 
 public slots:
     void newGeometrySlot(QRect geometry);

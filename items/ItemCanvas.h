@@ -20,12 +20,18 @@ public:
 
     // Takes a new frame into the stacking order, on top.
     virtual void addScreenItem(ScreenItem *item) = 0;
-    // The frame's geometry or a value changed without a step of its own (for example while
-    // a drag is under way): the layout is edited.
+    // The frame's geometry or a value changed without a step of its own (while a drag or an
+    // edit in place is under way); the step follows when the gesture ends.
     virtual void itemChanged(ScreenItem *item) = 0;
     virtual QSize canvasSize() const = 0;
     // Whether unselected items show their dotted outline.
     virtual bool outlinesShown() const = 0;
+    // While the canvas applies a recorded step or reads a record, a frame takes the geometry
+    // it is given exactly: it is not cut at the canvas's edges.
+    virtual bool isRestoring() const = 0;
+    // The user did something that is not the next step of the gesture under way (a key other
+    // than the one of a run): the next change starts a step of its own.
+    virtual void breakGesture() = 0;
 
     virtual QList<ScreenItem *> selectedItems() const = 0;
     virtual void selectOnly(ScreenItem *item) = 0;

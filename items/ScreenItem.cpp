@@ -220,7 +220,7 @@ QJsonObject ScreenItem::toJson() const
 void ScreenItem::fromJson(QJsonObject record)
 {
     // The content keeps the name with its record; it reads only its own values.
-    m_myName = record.value(ParameterKeys::itemName).toString();
+    setMyName(record.value(ParameterKeys::itemName).toString());
     if (m_content)
         m_content->fromJson(record);
 }
@@ -302,7 +302,10 @@ void ScreenItem::deactivateSlot(ScreenItem *item)
 
 void ScreenItem::setMyName(QString myName)
 {
+    if (myName == m_myName)
+        return;
     m_myName = myName;
+    emit nameChanged(m_myName);
 }
 
 void ScreenItem::rename(QString myName)
@@ -612,15 +615,21 @@ void ScreenItem::keyPressEvent(QKeyEvent *event)
         m_canvas->removeItems(m_canvas->selectedItems());
         return;
     }
+    const bool modifierKey = event->key() == Qt::Key_Control || event->key() == Qt::Key_Shift
+        || event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta;
+    // Plain arrows and Ctrl+arrows move by a pixel, Ctrl+Shift+arrows by ten, Shift+arrows
+    // resize by a pixel.
+    const QPoint step = arrowStep(event->key());
+    // Any other key between two presses of an arrow key ends their run; the modifiers held
+    // for the run do not.
+    if (!modifierKey && step.isNull())
+        m_canvas->breakGesture();
 
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         m_canvas->clearSelection();
         return;
     }
 
-    // Plain arrows and Ctrl+arrows move by a pixel, Ctrl+Shift+arrows by ten, Shift+arrows
-    // resize by a pixel.
-    const QPoint step = arrowStep(event->key());
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     if (!step.isNull()) {
         if (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)
@@ -654,8 +663,9 @@ void ScreenItem::focusOutEvent(QFocusEvent *)
 
 void ScreenItem::resizeEvent(QResizeEvent *event)
 {
-    if (m_canvas) {
-        // The frame never reaches beyond the canvas's right and bottom edges.
+    if (m_canvas && !m_canvas->isRestoring()) {
+        // The frame never reaches beyond the canvas's right and bottom edges, unless a
+        // recorded geometry is given back exactly.
         const QSize canvasSize = m_canvas->canvasSize();
         int w = event->size().width();
         int h = event->size().height();
@@ -680,7 +690,7 @@ void ScreenItem::announceGeometry()
 
 void ScreenItem::moveEvent(QMoveEvent *)
 {
-    if (m_canvas) {
+    if (m_canvas && !m_canvas->isRestoring()) {
         // Moved over the canvas's right or bottom edge (by keys, a value or a record), the
         // frame is cut there as a resize would cut it, so its record holds what it shows.
         const QSize canvasSize = m_canvas->canvasSize();

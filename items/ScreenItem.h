@@ -72,6 +72,8 @@ signals:
     void newGeometry(QRect rect);
     void activated(ScreenItem *item);
     void valueChanged(QString key, QVariant value);
+    // The item's name is another now (renamed, or a record applied).
+    void nameChanged(const QString &name);
 
 public slots:
     void deactivateSlot(ScreenItem *item);

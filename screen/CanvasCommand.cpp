@@ -2,10 +2,6 @@
 
 #include "screen/Screen.h"
 
-namespace {
-const int canvasSizeMergeId = 4;
-}
-
 CanvasCommand::CanvasCommand(Screen *screen, QSize sizeBefore, const QColor &backgroundBefore,
     QSize sizeAfter, const QColor &backgroundAfter, const QString &text)
     : LayoutCommand(screen, text), m_sizeBefore(sizeBefore), m_backgroundBefore(backgroundBefore),
@@ -13,17 +9,9 @@ CanvasCommand::CanvasCommand(Screen *screen, QSize sizeBefore, const QColor &bac
 {
 }
 
-int CanvasCommand::id() const
+bool CanvasCommand::changesNothing() const
 {
-    // Only size changes merge; every colour picked is a step of its own.
-    return m_backgroundBefore == m_backgroundAfter ? canvasSizeMergeId : -1;
-}
-
-bool CanvasCommand::mergeWith(const QUndoCommand *other)
-{
-    const auto *step = static_cast<const CanvasCommand *>(other);
-    m_sizeAfter = step->m_sizeAfter;
-    return true;
+    return m_sizeBefore == m_sizeAfter && m_backgroundBefore == m_backgroundAfter;
 }
 
 void CanvasCommand::apply()

@@ -5,20 +5,18 @@
 #include <QColor>
 #include <QSize>
 
-// The canvas's size or background colour changed. Size changes in a row merge (typing
-// "1920" into Width is one step).
+// The canvas's size or background colour changed. Every change is a step of its own: a
+// typed size applies once, when the typing ends.
 class CanvasCommand final : public LayoutCommand
 {
 public:
     CanvasCommand(Screen *screen, QSize sizeBefore, const QColor &backgroundBefore, QSize sizeAfter,
         const QColor &backgroundAfter, const QString &text);
 
-    int id() const override;
-    bool mergeWith(const QUndoCommand *other) override;
-
 protected:
     void apply() override;
     void revert() override;
+    bool changesNothing() const override;
 
 private:
     QSize m_sizeBefore;

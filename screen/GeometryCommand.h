@@ -7,23 +7,24 @@
 #include <QVector>
 
 // Items moved or resized: each item's place in the stacking order with its geometry before
-// and after. Steps of the same kind on the same items merge (a run of arrow-key presses).
+// and after. The steps of one gesture merge (a run of presses of one arrow key).
 class GeometryCommand final : public LayoutCommand
 {
 public:
-    // mergeId: -1 for a step that never merges (a mouse drag, a toolbar button).
+    // gesture: -1 for a step that never merges (a mouse drag, a toolbar button).
     GeometryCommand(Screen *screen, const QVector<QPair<int, QRect>> &before,
-        const QVector<QPair<int, QRect>> &after, const QString &text, int mergeId = -1);
+        const QVector<QPair<int, QRect>> &after, const QString &text, int gesture = -1);
 
-    int id() const override { return m_mergeId; }
+    int id() const override;
     bool mergeWith(const QUndoCommand *other) override;
 
 protected:
     void apply() override;
     void revert() override;
+    bool changesNothing() const override { return m_before == m_after; }
 
 private:
     QVector<QPair<int, QRect>> m_before;
     QVector<QPair<int, QRect>> m_after;
-    int m_mergeId;
+    bool m_merges;
 };

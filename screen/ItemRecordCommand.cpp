@@ -7,22 +7,25 @@ const int recordMergeId = 3;
 }
 
 ItemRecordCommand::ItemRecordCommand(Screen *screen, int index, const QJsonObject &before,
-    const QJsonObject &after, const QString &key, const QString &text)
-    : LayoutCommand(screen, text), m_index(index), m_before(before), m_after(after), m_key(key)
+    const QJsonObject &after, const QString &text, int gesture)
+    : LayoutCommand(screen, text, gesture), m_index(index), m_before(before), m_after(after),
+      m_merges(gesture >= 0)
 {
 }
 
 int ItemRecordCommand::id() const
 {
-    return recordMergeId;
+    return m_merges ? recordMergeId : -1;
 }
 
 bool ItemRecordCommand::mergeWith(const QUndoCommand *other)
 {
     const auto *step = static_cast<const ItemRecordCommand *>(other);
-    if (step->m_index != m_index || step->m_key != m_key)
+    if (!sameGesture(other) || step->m_index != m_index)
         return false;
     m_after = step->m_after;
+    // Typing a value back to what it was leaves no step.
+    setObsolete(changesNothing());
     return true;
 }
 

@@ -20,6 +20,7 @@ public:
 protected:
     void apply() override;
     void revert() override;
+    bool changesNothing() const override { return m_records.isEmpty(); }
 
 private:
     void add();

@@ -89,11 +89,9 @@ void LayoutDocument::read(Screen &screen, const QJsonObject &document)
     const auto side = [&parameters](const char *key) {
         return GeometryBounds::canvasSideFromJson(parameters.value(QLatin1String(key)));
     };
-    screen.setFixedSize(side("Width"), side("Height"));
-
     QColor background;
     background.setNamedColor(parameters.value(QStringLiteral("Background Color")).toString());
-    screen.setBackgrounColor(background);
+    screen.applyCanvas(QSize(side("Width"), side("Height")), background);
 
     const QJsonArray items = document.value(QStringLiteral("items")).toArray();
     for (const QJsonValue &record : items)

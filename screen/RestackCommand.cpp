@@ -7,6 +7,15 @@ RestackCommand::RestackCommand(Screen *screen, const QVector<int> &order, const 
 {
 }
 
+bool RestackCommand::changesNothing() const
+{
+    for (int i = 0; i < m_order.size(); ++i) {
+        if (m_order.at(i) != i)
+            return false;
+    }
+    return true;
+}
+
 void RestackCommand::apply()
 {
     m_screen->reorderItems(m_order);

@@ -14,6 +14,7 @@ public:
 protected:
     void apply() override;
     void revert() override;
+    bool changesNothing() const override;
 
 private:
     QVector<int> m_order;

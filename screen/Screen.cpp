@@ -38,10 +38,6 @@ const char *const clipboardFormat = "Screen/ItemsJson";
 const char *const dragFormat = "screen/screenItem";
 const int gridSpacing = 11;
 const QColor gridColor(50, 50, 50, 100);
-// Steps that merge with the step before them when they act on the same items.
-const int nudgeMergeId = 1;
-const int resizeKeysMergeId = 2;
-
 // Where a line of the given positions lands on the nearest of the targets within reach:
 // the offset along that axis, 0 when none is within reach; the target reached in guide.
 qreal nearestTarget(
@@ -99,13 +95,20 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
 
     m_undoStack = new QUndoStack(this);
     m_undoStack->setUndoLimit(undoLimit);
-    // Undoing and redoing change the layout too.
-    connect(m_undoStack, &QUndoStack::indexChanged, this, &Screen::setEdited);
+    // The layout is edited exactly while the history is away from the saved state.
+    connect(m_undoStack, &QUndoStack::cleanChanged, this,
+        [this](bool clean) { emit editedChanged(!clean); });
+    // The keyboard focus moving on (to another field, say) ends the gesture under way.
+    connect(qApp, &QApplication::focusChanged, this, &Screen::breakGesture);
 }
 
 Screen::~Screen()
 {
-    // The history refers to the canvas; it goes first.
+    // The history refers to the canvas; it goes first, and a canvas that is going away
+    // announces nothing: the stack's destructor reports its clearing.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(m_undoStack, nullptr, this, nullptr);
+    m_undoStack->blockSignals(true);
     delete m_undoStack;
     m_undoStack = nullptr;
     // The items' destroyed signals reach screenItemDeleted; let them go while the canvas
@@ -124,7 +127,6 @@ void Screen::addScreenItem(ScreenItem *item)
         qCDebug(lcDesigner) << "m_allItems.contains(item)";
         return;
     }
-    setEdited();
     qCDebug(lcDesigner) << "addScreenItem(ScreenItem* item=" << item << ")";
     m_allItems.append(item);
     item->setParent(this);
@@ -166,14 +168,8 @@ ScreenItem *Screen::createItem(const QString &typeName, const QJsonObject *recor
         values.remove("ScreenItemName");
         new TextOutput(item, values);
         record = nullptr;
-    } else if (typeName == QLatin1String("Text")) {
-        new TextOutput(item);
-    } else if (typeName == QLatin1String("Shape")) {
-        new Shape(item);
-    } else if (typeName == QLatin1String("Image Viewer")) {
-        new ImageViewerItem(item);
     } else {
-        new AnimationViewer(item);
+        addDefaultContent(item, typeName);
     }
     if (record)
         item->fromJson(*record);
@@ -184,6 +180,18 @@ ScreenItem *Screen::createItem(const QString &typeName, const QJsonObject *recor
     return item;
 }
 
+void Screen::addDefaultContent(ScreenItem *item, const QString &typeName)
+{
+    if (typeName == QLatin1String("Text"))
+        new TextOutput(item);
+    else if (typeName == QLatin1String("Shape"))
+        new Shape(item);
+    else if (typeName == QLatin1String("Image Viewer"))
+        new ImageViewerItem(item);
+    else
+        new AnimationViewer(item);
+}
+
 QJsonObject Screen::toJson() const
 {
     return LayoutDocument::write(*this);
@@ -191,28 +199,39 @@ QJsonObject Screen::toJson() const
 
 void Screen::fromJson(const QJsonObject &document)
 {
-    m_applyingSteps = true;
-    LayoutDocument::read(*this, document);
-    m_applyingSteps = false;
-    // A loaded document starts a history of its own.
+    {
+        const StepScope scope(this);
+        LayoutDocument::read(*this, document);
+    }
+    // A loaded document starts a history of its own, clean at the state read.
     m_undoStack->clear();
     markSaved();
 }
 
-void Screen::setEdited()
+bool Screen::isEdited() const
 {
-    if (m_edited)
-        return;
-    m_edited = true;
-    emit editedChanged(true);
+    return !m_undoStack->isClean();
 }
 
 void Screen::markSaved()
 {
-    if (!m_edited)
-        return;
-    m_edited = false;
-    emit editedChanged(false);
+    m_undoStack->setClean();
+    breakGesture();
+}
+
+int Screen::gestureFor(const QString &kind)
+{
+    if (m_gestureBroken || kind != m_gestureKind) {
+        ++m_gestureNumber;
+        m_gestureKind = kind;
+        m_gestureBroken = false;
+    }
+    return m_gestureNumber;
+}
+
+void Screen::breakGesture()
+{
+    m_gestureBroken = true;
 }
 
 void Screen::restack()
@@ -241,7 +260,6 @@ void Screen::commitEditing()
 
 void Screen::screenItemDeleted(QObject *item)
 {
-    setEdited();
     // The item is half destroyed here and no longer a ScreenItem: compare it as a QObject only.
     const auto isItem = [item](ScreenItem *entry) { return static_cast<QObject *>(entry) == item; };
     m_allItems.erase(
@@ -277,6 +295,7 @@ void Screen::selectOnly(ScreenItem *item)
 
 void Screen::toggleSelected(ScreenItem *item)
 {
+    breakGesture();
     if (item->isSelected()) {
         m_selectedItems.removeOne(item);
         item->deselect();
@@ -294,6 +313,7 @@ void Screen::clearActiveItem()
 
 void Screen::clearSelection()
 {
+    breakGesture();
     emit deactivateFor(nullptr);
     emit showSettingsFor(nullptr);
     const bool hadSelection = !m_selectedItems.isEmpty();
@@ -306,6 +326,8 @@ void Screen::clearSelection()
 
 void Screen::setSelection(const QList<ScreenItem *> &items)
 {
+    // Even the same selection again (a click on the selected item) ends the gesture.
+    breakGesture();
     if (items == m_selectedItems)
         return;
     for (ScreenItem *item : qAsConst(m_selectedItems))
@@ -318,7 +340,7 @@ void Screen::setSelection(const QList<ScreenItem *> &items)
 
 void Screen::itemChanged(ScreenItem *)
 {
-    setEdited();
+    // The step of the gesture records the change when the gesture ends.
 }
 
 QVector<int> Screen::indexesOf(const QList<ScreenItem *> &items) const
@@ -356,8 +378,12 @@ QVector<QPair<int, QRect>> Screen::geometriesOf(const QVector<int> &indexes) con
 
 void Screen::pushStep(QUndoCommand *step)
 {
+    // A step that never merges ends the gesture before it. Asked first: the stack deletes
+    // a step that merges or changes nothing.
+    const bool merges = step->id() != -1;
     m_undoStack->push(step);
-    setEdited();
+    if (!merges)
+        breakGesture();
 }
 
 void Screen::beginGeometryChange(const QList<ScreenItem *> &items)
@@ -380,9 +406,7 @@ void Screen::endGeometryChange(const QString &stepName)
         if (entry.first >= m_allItems.size())
             return;
     }
-    const QVector<QPair<int, QRect>> after = geometriesOf(indexes);
-    if (after != before)
-        pushStep(new GeometryCommand(this, before, after, stepName));
+    pushStep(new GeometryCommand(this, before, geometriesOf(indexes), stepName));
 }
 
 QPoint Screen::moveSelectionBy(QPoint offset)
@@ -513,9 +537,8 @@ void Screen::nudgeSelection(QPoint step)
     // No limit: a frame pushed over the right or bottom edge is cut there.
     for (ScreenItem *item : selection)
         item->move(item->pos() + step);
-    const QVector<QPair<int, QRect>> after = geometriesOf(indexes);
-    if (after != before)
-        pushStep(new GeometryCommand(this, before, after, tr("Move"), nudgeMergeId));
+    const int gesture = gestureFor(QStringLiteral("Move %1 %2").arg(step.x()).arg(step.y()));
+    pushStep(new GeometryCommand(this, before, geometriesOf(indexes), tr("Move"), gesture));
 }
 
 void Screen::resizeSelection(QSize step)
@@ -526,9 +549,9 @@ void Screen::resizeSelection(QSize step)
     const QList<ScreenItem *> selection = m_selectedItems;
     for (ScreenItem *item : selection)
         item->resize(item->size() + step);
-    const QVector<QPair<int, QRect>> after = geometriesOf(indexes);
-    if (after != before)
-        pushStep(new GeometryCommand(this, before, after, tr("Resize"), resizeKeysMergeId));
+    const int gesture
+        = gestureFor(QStringLiteral("Resize %1 %2").arg(step.width()).arg(step.height()));
+    pushStep(new GeometryCommand(this, before, geometriesOf(indexes), tr("Resize"), gesture));
 }
 
 void Screen::setItemGeometry(ScreenItem *item, QRect geometry, const QString &stepName)
@@ -541,9 +564,7 @@ void Screen::setItemGeometry(ScreenItem *item, QRect geometry, const QString &st
     // from where it stands.
     item->move(geometry.topLeft());
     item->resize(geometry.size());
-    const QVector<QPair<int, QRect>> after = geometriesOf(indexes);
-    if (after != before)
-        pushStep(new GeometryCommand(this, before, after, stepName));
+    pushStep(new GeometryCommand(this, before, geometriesOf(indexes), stepName));
 }
 
 void Screen::setItemValue(ScreenItem *item, const QString &key, const QVariant &value)
@@ -555,24 +576,26 @@ void Screen::setItemValue(ScreenItem *item, const QString &key, const QVariant &
         item->setValue(key, value);
         return;
     }
+    // The content works out what follows from the value; the step then applies the record
+    // that came of it, as every redo will.
     const QJsonObject before = item->toJson();
     item->setValue(key, value);
-    const QJsonObject after = item->toJson();
-    if (after != before)
-        pushStep(new ItemRecordCommand(this, index, before, after, key, tr("Change %1").arg(key)));
+    const int gesture = gestureFor(QStringLiteral("Change %1 %2").arg(index).arg(key));
+    pushStep(new ItemRecordCommand(
+        this, index, before, item->toJson(), tr("Change %1").arg(key), gesture));
 }
 
 void Screen::renameItem(ScreenItem *item, const QString &name)
 {
     const int index = m_allItems.indexOf(item);
-    if (index < 0 || item->getMyName() == name) {
+    if (index < 0) {
         item->setMyName(name);
         return;
     }
     const QJsonObject before = item->toJson();
     item->setMyName(name);
-    pushStep(new ItemRecordCommand(
-        this, index, before, item->toJson(), QStringLiteral("ScreenItemName"), tr("Rename")));
+    const int gesture = gestureFor(QStringLiteral("Rename %1").arg(index));
+    pushStep(new ItemRecordCommand(this, index, before, item->toJson(), tr("Rename"), gesture));
 }
 
 void Screen::valueEditedInPlace(ScreenItem *item, const QString &key, const QVariant &previous)
@@ -583,8 +606,8 @@ void Screen::valueEditedInPlace(ScreenItem *item, const QString &key, const QVar
     const QJsonObject after = item->toJson();
     QJsonObject before = after;
     before.insert(key, QJsonValue::fromVariant(previous));
-    if (after != before)
-        pushStep(new ItemRecordCommand(this, index, before, after, key, tr("Edit %1").arg(key)));
+    // Each edit in place is a step of its own.
+    pushStep(new ItemRecordCommand(this, index, before, after, tr("Edit %1").arg(key)));
 }
 
 void Screen::removeItems(const QList<ScreenItem *> &items)
@@ -592,9 +615,7 @@ void Screen::removeItems(const QList<ScreenItem *> &items)
     const QVector<int> indexes = indexesOf(items);
     if (indexes.isEmpty())
         return;
-    const QVector<QPair<int, QJsonObject>> records = recordsAt(indexes);
-    removeItemsAt(indexes);
-    pushStep(new ItemsCommand(this, ItemsCommand::Removed, records, tr("Delete")));
+    pushStep(new ItemsCommand(this, ItemsCommand::Removed, recordsAt(indexes), tr("Delete")));
 }
 
 QVector<QPair<int, QJsonObject>> Screen::recordsAt(const QVector<int> &indexes) const
@@ -611,26 +632,17 @@ void Screen::deleteSelectedItems()
     removeItems(m_selectedItems);
 }
 
-QList<ScreenItem *> Screen::addRecords(const QJsonArray &records, const QString &nameSuffix)
+void Screen::pushAdded(const QJsonArray &records, const QString &stepName)
 {
-    QList<ScreenItem *> created;
-    for (const QJsonValue &record : records) {
-        ScreenItem *item = createItemFromJson(record.toObject());
-        if (!item)
-            continue;
-        if (!nameSuffix.isEmpty())
-            item->setMyName(item->getMyName() + nameSuffix);
-        created.append(item);
+    // Only records of a known type make items; they go on top of the stack in their order.
+    QVector<QPair<int, QJsonObject>> placed;
+    for (const QJsonValue &value : records) {
+        const QJsonObject record = value.toObject();
+        if (isKnownItemType(record.value("Type").toString()))
+            placed.append({ m_allItems.size() + placed.size(), record });
     }
-    setSelection(created);
-    return created;
-}
-
-void Screen::recordAdded(const QList<ScreenItem *> &items, const QString &stepName)
-{
-    const QVector<int> indexes = indexesOf(items);
-    if (!indexes.isEmpty())
-        pushStep(new ItemsCommand(this, ItemsCommand::Added, recordsAt(indexes), stepName));
+    if (!placed.isEmpty())
+        pushStep(new ItemsCommand(this, ItemsCommand::Added, placed, stepName));
 }
 
 void Screen::duplicateItems(const QList<ScreenItem *> &items)
@@ -638,18 +650,16 @@ void Screen::duplicateItems(const QList<ScreenItem *> &items)
     // The copies take what the user sees, also of a text being edited.
     commitEditing();
     QJsonArray records;
-    for (int index : indexesOf(items))
-        records.append(m_allItems.at(index)->toJson());
-    if (records.isEmpty())
-        return;
-    const QList<ScreenItem *> copies = addRecords(records, QStringLiteral(" duplicate"));
-    recordAdded(copies, tr("Duplicate"));
+    for (int index : indexesOf(items)) {
+        QJsonObject record = m_allItems.at(index)->toJson();
+        record.insert(QStringLiteral("ScreenItemName"),
+            record.value(QStringLiteral("ScreenItemName")).toString()
+                + QStringLiteral(" duplicate"));
+        records.append(record);
+    }
     // Each copy lies exactly over its source: the panel follows the selection, showing the
     // one copy, or nothing for several.
-    if (copies.size() == 1)
-        activate(copies.first());
-    else if (!copies.isEmpty())
-        clearActiveItem();
+    pushAdded(records, tr("Duplicate"));
 }
 
 void Screen::setGeometries(
@@ -766,17 +776,12 @@ void Screen::distributeSelection(Qt::Orientation orientation)
 void Screen::moveItemTo(ScreenItem *item, int index, const QString &stepName)
 {
     const int from = m_allItems.indexOf(item);
-    if (from < 0)
-        return;
-    // Asked for, it counts as a change even where the item already is.
-    setEdited();
-    if (from == index)
+    if (from < 0 || from == index)
         return;
     QVector<int> order(m_allItems.size());
     std::iota(order.begin(), order.end(), 0);
     order.remove(from);
     order.insert(index, from);
-    reorderItems(order);
     pushStep(new RestackCommand(this, order, stepName));
 }
 
@@ -806,19 +811,25 @@ void Screen::moveLayerDown(ScreenItem *item)
 
 void Screen::insertRecords(const QVector<QPair<int, QJsonObject>> &records)
 {
-    m_applyingSteps = true;
     QList<ScreenItem *> created;
-    for (const auto &entry : records) {
-        ScreenItem *item = createItemFromJson(entry.second);
-        if (!item)
-            continue;
-        m_allItems.removeOne(item);
-        m_allItems.insert(qBound(0, entry.first, m_allItems.size()), item);
-        created.append(item);
+    {
+        const StepScope scope(this);
+        for (const auto &entry : records) {
+            ScreenItem *item = createItemFromJson(entry.second);
+            if (!item)
+                continue;
+            m_allItems.removeOne(item);
+            m_allItems.insert(qBound(0, entry.first, m_allItems.size()), item);
+            created.append(item);
+        }
+        restack();
     }
-    restack();
-    m_applyingSteps = false;
+    // The new items are the selection; the panel shows the one item, or nothing for several.
     setSelection(created);
+    if (created.size() == 1)
+        activate(created.first());
+    else if (!created.isEmpty())
+        clearActiveItem();
 }
 
 void Screen::detachItem(ScreenItem *item)
@@ -880,12 +891,12 @@ void Screen::removeItemsAt(const QVector<int> &indexes)
         detachItem(item);
     if (showsOne && m_selectedItems.isEmpty())
         emit showSettingsFor(nullptr);
-    setEdited();
     update();
 }
 
 void Screen::setGeometriesAt(const QVector<QPair<int, QRect>> &geometries)
 {
+    const StepScope scope(this);
     for (const auto &entry : geometries) {
         if (entry.first < 0 || entry.first >= m_allItems.size())
             continue;
@@ -900,10 +911,8 @@ void Screen::applyRecordAt(int index, const QJsonObject &record)
 {
     if (index < 0 || index >= m_allItems.size())
         return;
-    m_applyingSteps = true;
+    const StepScope scope(this);
     m_allItems.at(index)->fromJson(record);
-    m_applyingSteps = false;
-    setEdited();
 }
 
 void Screen::reorderItems(const QVector<int> &order)
@@ -916,7 +925,6 @@ void Screen::reorderItems(const QVector<int> &order)
         reordered.append(m_allItems.at(from));
     m_allItems = reordered;
     restack();
-    setEdited();
 }
 
 void Screen::applyCanvas(QSize size, const QColor &background)
@@ -924,17 +932,19 @@ void Screen::applyCanvas(QSize size, const QColor &background)
     setFixedSize(size);
     m_backgroundColor = background;
     update();
-    setEdited();
+    emit canvasChanged();
+    // The frames' room changed: the panel's limits follow their announced geometry.
+    for (ScreenItem *item : qAsConst(m_selectedItems))
+        item->announceGeometry();
 }
 
 void Screen::changeCanvas(QSize size, const QColor &background, const QString &stepName)
 {
     const QSize sizeBefore = this->size();
     const QColor backgroundBefore = m_backgroundColor;
-    if (size == sizeBefore && background == backgroundBefore)
-        return;
-    applyCanvas(size, background);
-    if (!m_applyingSteps)
+    if (m_applyingSteps)
+        applyCanvas(size, background);
+    else
         pushStep(new CanvasCommand(this, sizeBefore, backgroundBefore, size, background, stepName));
 }
 
@@ -1048,6 +1058,7 @@ void Screen::setSnapping(bool snapping)
 
 void Screen::copyShortcutActivated()
 {
+    breakGesture();
     commitEditing();
     const QJsonArray records = selectedItemsJson();
     if (!records.isEmpty())
@@ -1080,7 +1091,6 @@ void Screen::cutShortcutActivated()
     for (const auto &record : records)
         payload.append(record.second);
     putOnClipboard(payload);
-    removeItemsAt(indexes);
     pushStep(new ItemsCommand(this, ItemsCommand::Removed, records, tr("Cut")));
 }
 
@@ -1101,7 +1111,7 @@ void Screen::pasteShortcutActivated()
           });
     if (!pastesSomething)
         return;
-    recordAdded(addRecords(records, QString()), tr("Paste"));
+    pushAdded(records, tr("Paste"));
 }
 
 void Screen::selectAllShortcutActivated()
@@ -1109,34 +1119,42 @@ void Screen::selectAllShortcutActivated()
     setSelection(m_allItems);
 }
 
+QJsonObject Screen::newItemRecord(
+    const QString &typeName, const QString &name, QPoint position, bool askForFile)
+{
+    if (!isKnownItemType(typeName))
+        return {};
+    // A hidden frame on the canvas that is none of its items: it only makes the record,
+    // which the step then turns into the item.
+    ScreenItem item(nullptr);
+    item.setParent(this);
+    item.setGeometry(QRect(position, QSize(100, 50)));
+    addDefaultContent(&item, typeName);
+    item.setMyName(name);
+    auto *picture = qobject_cast<PictureContent *>(item.content());
+    if (picture && askForFile)
+        picture->selectFile();
+    return item.toJson();
+}
+
 void Screen::newItem(QString name)
 {
-    ScreenItem *item = nullptr;
-    if (name == QLatin1String("Text")) {
-        item = createItem(name);
-        item->setMyName(QStringLiteral("Text %1").arg(m_textCounter++));
-    } else if (name == QLatin1String("Shape")) {
-        item = createItem(name);
-        item->setMyName(QStringLiteral("Shape %1").arg(m_shapeCounter++));
-    } else if (name == QLatin1String("Image Viewer") || name == QLatin1String("Animation Viewer")) {
-        item = createItem(name);
-        item->setMyName(QStringLiteral("Image %1").arg(m_imageCounter++));
-    }
-
-    if (item) {
-        item->move(0, 0);
-        if (auto *picture = qobject_cast<PictureContent *>(item->content()))
-            picture->selectFile();
-        selectOnly(item);
-        recordAdded({ item }, tr("Add %1").arg(item->getMyName()));
-        activate(item);
-    }
-    setEdited();
+    QString itemName;
+    if (name == QLatin1String("Text"))
+        itemName = QStringLiteral("Text %1").arg(m_textCounter++);
+    else if (name == QLatin1String("Shape"))
+        itemName = QStringLiteral("Shape %1").arg(m_shapeCounter++);
+    else if (name == QLatin1String("Image Viewer") || name == QLatin1String("Animation Viewer"))
+        itemName = QStringLiteral("Image %1").arg(m_imageCounter++);
+    else
+        return;
+    pushAdded({ newItemRecord(name, itemName, QPoint(0, 0), true) }, tr("Add %1").arg(itemName));
 }
 
 void Screen::undo()
 {
     commitEditing();
+    breakGesture();
     m_gestureItems.clear();
     m_gestureStart.clear();
     m_undoStack->undo();
@@ -1145,6 +1163,7 @@ void Screen::undo()
 void Screen::redo()
 {
     commitEditing();
+    breakGesture();
     m_gestureItems.clear();
     m_gestureStart.clear();
     m_undoStack->redo();
@@ -1152,6 +1171,7 @@ void Screen::redo()
 
 void Screen::mousePressEvent(QMouseEvent *event)
 {
+    // A click on the canvas itself selects nothing and ends the gesture under way.
     clearSelection();
     event->accept();
 }
@@ -1169,6 +1189,8 @@ void Screen::keyPressEvent(QKeyEvent *event)
         deleteSelectedItems();
     else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
         clearSelection();
+    else
+        breakGesture();
     event->accept();
 }
 
@@ -1229,10 +1251,8 @@ void Screen::dropEvent(QDropEvent *event)
     const QPoint position = event->posF().toPoint();
     qCDebug(lcDesigner) << "Droped" << position << payload;
 
-    if (ScreenItem *item = createItem(QString::fromUtf8(payload))) {
-        item->move(position);
-        recordAdded({ item }, tr("Add"));
-    }
+    const QString typeName = QString::fromUtf8(payload);
+    if (isKnownItemType(typeName))
+        pushAdded({ newItemRecord(typeName, QString(), position, false) }, tr("Add"));
     event->acceptProposedAction();
-    setEdited();
 }

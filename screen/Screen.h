@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QScopedValueRollback>
 #include <QVector>
 #include <QWidget>
 
@@ -20,9 +21,10 @@ class GuideOverlay;
 class ScreenItem;
 
 // The canvas: a widget of the layout's pixel size on which the items live as children,
-// in stacking order, with the selection, the edited flag and render mode. Every change of
-// the layout goes through its operations, which mark the layout edited and record each
-// change as one step of its undo history.
+// in stacking order, with the selection, the undo history and render mode. Every change of
+// the layout goes through its operations, each of which pushes one step of the history that
+// makes the change; the layout is edited while the history is away from its clean state
+// (the state last saved or opened).
 class Screen : public QWidget, public ItemCanvas
 {
     Q_OBJECT
@@ -43,8 +45,8 @@ public:
     QJsonObject toJson() const;
     void fromJson(const QJsonObject &document);
 
-    bool isEdited() const { return m_edited; }
-    void setEdited();
+    // Whether the layout differs from the one last saved or opened.
+    bool isEdited() const;
     // The disk holds what the canvas shows (after a successful save).
     void markSaved();
     QColor backgroundColor() const { return m_backgroundColor; }
@@ -71,6 +73,26 @@ public:
     void toggleSelected(ScreenItem *item) override;
     void clearActiveItem() override;
     void clearSelection() override;
+
+    // While a step is applied or a document is read, the canvas and its frames take every
+    // value exactly as given: no frame is cut at the canvas's edges, no step is recorded.
+    class StepScope
+    {
+    public:
+        explicit StepScope(Screen *screen) : m_rollback(screen->m_applyingSteps, true) { }
+
+    private:
+        QScopedValueRollback<bool> m_rollback;
+    };
+    bool isRestoring() const override { return m_applyingSteps; }
+
+    // The number of the gesture a step of the given kind belongs to: the same as for the
+    // step before while that step was of the same kind and nothing broke the gesture since,
+    // else a new one. Steps merge only within one gesture.
+    int gestureFor(const QString &kind);
+    // Anything but the next step of the same gesture (a click, a save, an undo, another
+    // key, field or selection) starts a new gesture.
+    void breakGesture() override;
 
     // Changes of the layout, each one step.
     void itemChanged(ScreenItem *item) override;
@@ -132,6 +154,9 @@ signals:
     void showSettingsFor(ScreenItem *item);
     void deactivateFor(ScreenItem *item);
     void meResized();
+    // The canvas's size or background colour was set (by a step or a document read); the
+    // size is the canvas's at once, also before a hidden canvas gets its resize event.
+    void canvasChanged();
     void editedChanged(bool edited);
     // The selected items changed (which ones, not their geometry or values).
     void selectionChanged();
@@ -182,13 +207,11 @@ private:
     ScreenItem *createItem(const QString &typeName);
     // As above, the item then made from the record: its name and values.
     ScreenItem *createItem(const QString &typeName, const QJsonObject *record);
+    // Gives the frame the content of a known type, with its defaults.
+    static void addDefaultContent(ScreenItem *item, const QString &typeName);
     // The records, bottom of the stack first, as the clipboard's item payload.
     void putOnClipboard(const QJsonArray &records);
     QVector<QPair<int, QJsonObject>> recordsAt(const QVector<int> &indexes) const;
-    // Places the items at the top of the stack into the history as one step.
-    void recordAdded(const QList<ScreenItem *> &items, const QString &stepName);
-    // Creates the records on top of the stack and selects the new items.
-    QList<ScreenItem *> addRecords(const QJsonArray &records, const QString &nameSuffix);
     void setSelection(const QList<ScreenItem *> &items);
     // Makes the item the active one: the others drop their active state and the settings
     // editor shows it.
@@ -199,6 +222,12 @@ private:
         const QList<ScreenItem *> &items, const QList<QRect> &geometries, const QString &stepName);
     void changeCanvas(QSize size, const QColor &background, const QString &stepName);
     void pushStep(QUndoCommand *step);
+    // The record a new item of the type starts with, made by the item itself (a picture
+    // asks for its file when askForFile); the item is gone again. Empty for an unknown type.
+    QJsonObject newItemRecord(
+        const QString &typeName, const QString &name, QPoint position, bool askForFile);
+    // Adds the records on top of the stack as one step, which selects the new items.
+    void pushAdded(const QJsonArray &records, const QString &stepName);
     // Cuts the canvas's connections to an item already out of the lists and lets it go; it
     // is deleted once control returns to the event loop.
     void detachItem(ScreenItem *item);
@@ -222,12 +251,14 @@ private:
     QVector<int> m_gestureItems;
     QVector<QPair<int, QRect>> m_gestureStart;
     GuideOverlay *m_guides = nullptr;
-    bool m_edited = false;
     bool m_renderMode = false;
     bool m_outlinesShown = true;
     bool m_snapping = true;
-    // While steps are applied or a document is read, changes make no steps of their own.
     bool m_applyingSteps = false;
+    // The gesture the last merging step belonged to, and whether anything broke it since.
+    int m_gestureNumber = 0;
+    QString m_gestureKind;
+    bool m_gestureBroken = true;
     int m_shapeCounter = 0;
     int m_textCounter = 0;
     int m_imageCounter = 0;

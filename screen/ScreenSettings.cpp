@@ -35,6 +35,10 @@ ScreenSettings::ScreenSettings(QWidget *parent) : QWidget(parent)
     m_widthBox = new QSpinBox(this);
     m_heightBox->setRange(minimumSide, maximumSide);
     m_widthBox->setRange(minimumSide, maximumSide);
+    // A typed size applies when the typing ends (Enter, the focus leaving the box), so the
+    // digits on the way never shrink the canvas; the arrows and the wheel apply at once.
+    m_heightBox->setKeyboardTracking(false);
+    m_widthBox->setKeyboardTracking(false);
 
     m_colorEdit = new ColorEdit(this);
     m_colorEdit->setValue(QString::fromLatin1(colorKey), QStringLiteral("#000000"));
@@ -71,34 +75,27 @@ ScreenSettings::ScreenSettings(QWidget *parent) : QWidget(parent)
     layout->addSpacerItem(new QSpacerItem(10, 50, QSizePolicy::Expanding, QSizePolicy::Fixed));
 }
 
-void ScreenSettings::refresh()
+void ScreenSettings::showCanvas()
 {
-    if (!m_screen)
-        return;
-    // Showing the canvas's size is no edit of it; only a size beyond the boxes' range is
-    // brought into it, as a box does with what it shows.
-    {
-        const QSignalBlocker widthBlocker(m_widthBox);
-        const QSignalBlocker heightBlocker(m_heightBox);
-        m_widthBox->setValue(m_screen->width());
-        m_heightBox->setValue(m_screen->height());
-    }
-    if (m_widthBox->value() != m_screen->width())
-        m_screen->setWidgth(m_widthBox->value());
-    if (m_heightBox->value() != m_screen->height())
-        m_screen->setHeight(m_heightBox->value());
+    // Showing the canvas's values is no edit of them: nothing is written back, even where a
+    // box can only show a size brought into its range.
+    const QSignalBlocker widthBlocker(m_widthBox);
+    const QSignalBlocker heightBlocker(m_heightBox);
+    m_widthBox->setValue(m_screen->width());
+    m_heightBox->setValue(m_screen->height());
     m_colorEdit->setValue(QString::fromLatin1(colorKey), m_screen->backgroundColor());
 }
 
 void ScreenSettings::setScreen(Screen *screen)
 {
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
     m_screen = screen;
     if (!m_screen)
         return;
-    // The values are shown before the connections exist, so binding writes nothing back.
-    m_widthBox->setValue(m_screen->width());
-    m_heightBox->setValue(m_screen->height());
-    m_colorEdit->setValue(QString::fromLatin1(colorKey), m_screen->backgroundColor());
+    showCanvas();
+    // The row follows every change of the canvas, from whatever source (an undo, an open).
+    connect(m_screen, &Screen::canvasChanged, this, &ScreenSettings::showCanvas);
 
     connect(m_widthBox, qOverload<int>(&QSpinBox::valueChanged), m_screen, &Screen::setWidgth);
     connect(m_heightBox, qOverload<int>(&QSpinBox::valueChanged), m_screen, &Screen::setHeight);

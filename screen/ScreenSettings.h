@@ -16,8 +16,6 @@ class ScreenSettings final : public QWidget
 public:
     explicit ScreenSettings(QWidget *parent = nullptr);
 
-    void refresh();
-
     QSpinBox *heightBox() const { return m_heightBox; }
     QSpinBox *widthBox() const { return m_widthBox; }
     ColorEdit *colorEdit() const { return m_colorEdit; }
@@ -30,6 +28,10 @@ signals:
 public slots:
     void setScreen(Screen *screen);
     void showZoom(double zoom);
+
+private slots:
+    // Shows the canvas's size and background colour as they are.
+    void showCanvas();
 
 private:
     QLabel *m_heightLabel = nullptr;

@@ -33,14 +33,16 @@ void IntEdit::setValue(QString key, QVariant value)
         m_key = key;
         setLabel(key);
     }
-    // A value set from the item is its true value: the range widens as far as it takes to
-    // show it, while the user's own edits stay within the bounds.
+    // A value set from the item is its true value. The range is the content's bounds as
+    // they are now (they follow the item's geometry and the canvas), widened as far as it
+    // takes to show the value; the user's own edits stay within the bounds.
     const int shown = value.toInt();
+    const QVariant max = emit getMax(m_key);
+    const QVariant min = emit getMin(m_key);
+    const int highest = max.isValid() ? max.toInt() : valueLimit;
+    const int lowest = min.isValid() ? min.toInt() : -valueLimit;
     const QSignalBlocker blocker(m_spinBox);
-    if (shown < m_spinBox->minimum())
-        m_spinBox->setMinimum(shown);
-    if (shown > m_spinBox->maximum())
-        m_spinBox->setMaximum(shown);
+    m_spinBox->setRange(qMin(lowest, shown), qMax(highest, shown));
     m_spinBox->setValue(shown);
 }
 

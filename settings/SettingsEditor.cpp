@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 SettingsEditor::SettingsEditor(QWidget *parent) : QScrollArea(parent)
@@ -48,7 +49,7 @@ void SettingsEditor::setActiveItem(ScreenItem *item)
     m_panel = nullptr;
     // Only the shown item's end clears the panel.
     if (m_activeItem)
-        disconnect(m_activeItem, &QObject::destroyed, this, &SettingsEditor::itemDeleted);
+        disconnect(m_activeItem, nullptr, this, nullptr);
 
     if (!item) {
         disconnect(m_nameEdit, &QLineEdit::textChanged, nullptr, nullptr);
@@ -74,6 +75,17 @@ void SettingsEditor::setActiveItem(ScreenItem *item)
     // were made in.
     ReadingOrder::chainTabOrder(m_nameEdit, m_panel);
     connect(item, &QObject::destroyed, this, &SettingsEditor::itemDeleted);
+    connect(item, &ScreenItem::nameChanged, this, &SettingsEditor::showName);
+}
+
+void SettingsEditor::showName(const QString &name)
+{
+    // The name the field shows already (the one being typed) stays as it is, with the
+    // field's own undo history.
+    if (m_nameEdit->text() == name)
+        return;
+    const QSignalBlocker blocker(m_nameEdit);
+    m_nameEdit->setText(name);
 }
 
 void SettingsEditor::itemDeleted(QObject *)

@@ -24,6 +24,10 @@ public slots:
     void setActiveItem(ScreenItem *item);
     void itemDeleted(QObject *sndr);
 
+private slots:
+    // The shown item was renamed, by the field or otherwise (an undo).
+    void showName(const QString &name);
+
 private:
     ScreenItem *m_activeItem = nullptr;
     QLabel *m_nameLabel = nullptr;

@@ -228,6 +228,7 @@ inline void act(OpenedLayout &f, const QString &action)
         QTest::keyClicks(f.window.settingsEditor()->nameEdit(), "x");
     } else if (action == "canvas width typed") {
         f.typeInto(f.window.screenSettings()->widthBox(), "900");
+        QTest::keyClick(f.window.screenSettings()->widthBox(), Qt::Key_Return);
     } else if (action == "background colour picked") {
         f.pickColour(f.window.screenSettings()->colorEdit()->button(), QColor("#2050a0"));
     } else if (action == "layer order from the toolbar") {

@@ -197,8 +197,7 @@ void tst_Clipboard::cutThenPasteRestoresItemsSelectedButNotActive()
     QVERIFY(f.screen->isEdited());
     QCOMPARE(QJsonDocument::fromJson(clipboardItems()).array(), originals);
 
-    // The remaining item becomes the active one; the paste must not take that
-    // away.
+    // The remaining item becomes the active one; the paste selects the pasted items.
     ScreenItem *clock = f.item(0);
     QTest::mouseClick(clock, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QCOMPARE(f.window.settingsEditor()->activeItem(), clock);
@@ -216,8 +215,9 @@ void tst_Clipboard::cutThenPasteRestoresItemsSelectedButNotActive()
     QVERIFY(pasted.at(0)->isSelected());
     QVERIFY(pasted.at(1)->isSelected());
     QVERIFY(!clock->isSelected());
-    QVERIFY(shown.isEmpty());
-    QCOMPARE(f.window.settingsEditor()->activeItem(), clock);
+    // The panel follows the selection: empty for the two pasted items.
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(f.window.settingsEditor()->activeItem(), nullptr);
 }
 
 void tst_Clipboard::pastingTwiceGivesTwoIdenticalSetsOnlySecondSelected()

@@ -153,7 +153,7 @@ void tst_ItemCreation::unknownTypeCreatesNothing()
 
     m_canvas->newItem(type);
     QVERIFY(m_canvas->allItems().isEmpty());
-    QVERIFY(m_canvas->isEdited()); // the slot marks the layout edited all the same
+    QVERIFY(!m_canvas->isEdited());
 
     QCOMPARE(m_canvas->createItemFromJson(QJsonObject { { "Type", type }, { "X", 5 } }), nullptr);
     QVERIFY(dragAndDrop(m_canvas, "screen/screenItem", type.toUtf8(), QPointF(10, 10)));
@@ -211,9 +211,9 @@ void tst_ItemCreation::dropCreatesUnnamedItemAtDropPoint()
     QCOMPARE(item->geometry(), QRect(topLeft, QSize(100, 50)));
     QCOMPARE(item->getMyName(), QString());
     QCOMPARE(item->toJson().value("Type"), QJsonValue(type));
-    QVERIFY(!item->isSelected());
-    QVERIFY(m_canvas->selectedItems().isEmpty());
-    QCOMPARE(shown.count(), 0);
+    // Selected and shown in the panel, as an item added from the item-type panel.
+    QCOMPARE(m_canvas->selectedItems(), QList<ScreenItem *> { item });
+    QCOMPARE(shown.count(), 1);
     QCOMPARE(canceller.seen().size(), 0);
     QVERIFY(m_canvas->isEdited());
 }

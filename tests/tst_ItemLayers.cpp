@@ -5,6 +5,7 @@
 #include "screen/Screen.h"
 
 #include <QMenu>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -53,7 +54,7 @@ private slots:
 
     void upAndDownAtTheEndsChangeNothing();
     void upAndDownSwapNeighbours();
-    void bringToFrontOnTopStillSetsEdited();
+    void bringToFrontOnTopChangesNothing();
     void menuRaisesAndLowers();
     void duplicateCopiesSelectionOnTop();
     void rightClickOutsideSelectionActsOnThatItemAlone();
@@ -119,13 +120,14 @@ void tst_ItemLayers::upAndDownSwapNeighbours()
     QCOMPARE(m_screen->childAt(50, 25), a);
 }
 
-void tst_ItemLayers::bringToFrontOnTopStillSetsEdited()
+void tst_ItemLayers::bringToFrontOnTopChangesNothing()
 {
     QVERIFY(loadThreeItems());
     const QList<ScreenItem *> before = m_screen->allItems();
     item(2)->bringToFrontSlot();
     QCOMPARE(m_screen->allItems(), before);
-    QCOMPARE(m_screen->isEdited(), true);
+    QCOMPARE(m_screen->isEdited(), false);
+    QCOMPARE(m_screen->undoStack()->count(), 0);
 }
 
 void tst_ItemLayers::menuRaisesAndLowers()

@@ -359,7 +359,8 @@ void tst_PictureContent::cancelledDialogLeavesAnEmptyItem()
     } else {
         AnimationViewer *animation = asAnimation(content);
         QVERIFY(animation);
-        QVERIFY(!animation->movie());
+        // Made from its record, the item holds the movie of the empty path, which never plays.
+        QVERIFY(!animation->movie() || !animation->movie()->isValid());
         QVERIFY(isShowingNothing(animation));
     }
 }

@@ -209,7 +209,6 @@ void tst_Screen::refusesDuplicateRegistration()
     Screen screen;
     auto *item = new ScreenItem(&screen);
     QCOMPARE(screen.allItems().size(), 1);
-    QVERIFY(screen.isEdited());
 
     MessageCapture capture;
     screen.addScreenItem(item);
@@ -234,7 +233,6 @@ void tst_Screen::destroyedItemLeavesBothLists()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(screen.allItems(), QList<ScreenItem *> { bottom });
     QCOMPARE(screen.selectedItems(), QList<ScreenItem *> { bottom });
-    QVERIFY(screen.isEdited());
 }
 
 void tst_Screen::setActiveItemAnnouncesOnlyOwnItems()

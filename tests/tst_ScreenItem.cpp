@@ -291,7 +291,6 @@ void tst_ScreenItem::resizeIsCutAtCanvasEdges()
     QCOMPARE(item->geometry(), expected);
     QVERIFY(!geometries.isEmpty());
     QCOMPARE(geometries.last().at(0).toRect(), expected);
-    QCOMPARE(m_screen->isEdited(), true);
 }
 
 void tst_ScreenItem::groupMoveStopsAtLeftEdge()

@@ -9,8 +9,10 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -32,15 +34,9 @@ struct Fixture
     {
         screen.setFixedSize(800, 400);
         settings.setScreen(&screen);
-        settings.refresh();
     }
 
-    // What the main window does after a successful open.
-    void open(const QJsonObject &doc)
-    {
-        screen.fromJson(doc);
-        settings.refresh();
-    }
+    void open(const QJsonObject &doc) { screen.fromJson(doc); }
 };
 
 // A pixel of the canvas away from the dot grid.
@@ -61,10 +57,11 @@ private slots:
     void openingDocument_leavesLayoutUnedited();
     void openingNarrowDocument_data();
     void openingNarrowDocument();
-    void typedSizeResizesCanvasAtOnce();
+    void typedSizeAppliesWhenTypingEnds_data();
+    void typedSizeAppliesWhenTypingEnds();
     void boxesStayWithinTenToTenThousand();
     void pickedColourRepaintsAndMarksEdited();
-    void refreshShowsColourWithoutChangingIt();
+    void rowFollowsTheCanvas();
 };
 
 void tst_ScreenSettings::atStart_showsCanvasValues()
@@ -173,20 +170,52 @@ void tst_ScreenSettings::openingNarrowDocument()
     QVERIFY(!f.screen.isEdited());
 }
 
-void tst_ScreenSettings::typedSizeResizesCanvasAtOnce()
+void tst_ScreenSettings::typedSizeAppliesWhenTypingEnds_data()
 {
-    Fixture f;
-    QVERIFY(!f.screen.isEdited());
-    QSpinBox *width = f.settings.widthBox();
-    width->selectAll();
-    QTest::keyClicks(width, "1024");
-    QCOMPARE(f.screen.width(), 1024);
-    QCOMPARE(f.screen.height(), 400);
-    QVERIFY(f.screen.isEdited());
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("Enter") << true;
+    QTest::newRow("focus leaves the box") << false;
+}
 
-    QSpinBox *height = f.settings.heightBox();
+// The digits on the way ("3" of "383") never resize the canvas: the typed size is one step
+// when the typing ends. The arrows apply at once, each one step.
+void tst_ScreenSettings::typedSizeAppliesWhenTypingEnds()
+{
+    QFETCH(bool, byEnter);
+    Screen screen;
+    screen.setFixedSize(800, 400);
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    auto *settings = new ScreenSettings(&row);
+    settings->setScreen(&screen);
+    auto *other = new QLineEdit(&row);
+    layout->addWidget(settings);
+    layout->addWidget(other);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    row.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&row));
+
+    QSpinBox *height = settings->heightBox();
+    height->setFocus();
+    height->selectAll();
+    QTest::keyClicks(height, "383");
+    QCOMPARE(screen.height(), 400);
+    QVERIFY(!screen.isEdited());
+    if (byEnter)
+        QTest::keyClick(height, Qt::Key_Return);
+    else
+        other->setFocus();
+    QTRY_COMPARE(screen.height(), 383);
+    QCOMPARE(screen.undoStack()->count(), 1);
+    QVERIFY(screen.isEdited());
+
     QTest::keyClick(height, Qt::Key_Up);
-    QCOMPARE(f.screen.size(), QSize(1024, 401));
+    QTest::keyClick(height, Qt::Key_Up);
+    QCOMPARE(screen.size(), QSize(800, 385));
+    QCOMPARE(screen.undoStack()->count(), 3);
+    screen.undo();
+    QCOMPARE(height->value(), 384);
 }
 
 void tst_ScreenSettings::boxesStayWithinTenToTenThousand()
@@ -199,6 +228,7 @@ void tst_ScreenSettings::boxesStayWithinTenToTenThousand()
     QSpinBox *width = f.settings.widthBox();
     width->selectAll();
     QTest::keyClicks(width, "99999");
+    QTest::keyClick(width, Qt::Key_Return);
     QVERIFY(width->value() <= 10000);
     QVERIFY(f.screen.width() <= 10000);
     width->setValue(10000);
@@ -238,7 +268,9 @@ void tst_ScreenSettings::pickedColourRepaintsAndMarksEdited()
         QString("#2050a0"));
 }
 
-void tst_ScreenSettings::refreshShowsColourWithoutChangingIt()
+// The row shows the canvas's size and colour after every change of them, undo and redo
+// included, and showing them writes nothing back.
+void tst_ScreenSettings::rowFollowsTheCanvas()
 {
     Fixture f;
     f.open(document(800, 400, "#336699"));
@@ -246,11 +278,18 @@ void tst_ScreenSettings::refreshShowsColourWithoutChangingIt()
     QCOMPARE(f.screen.backgroundColor(), QColor("#336699"));
     QVERIFY(!f.screen.isEdited());
 
-    // The editor only shows: a later refresh against another canvas colour changes neither.
     f.screen.setBackgrounColor(QColor("#ffffff"));
-    f.settings.refresh();
+    f.screen.setWidgth(900);
     QCOMPARE(f.settings.colorEdit()->getValue().toString(), QString("#ffffff"));
-    QCOMPARE(f.screen.backgroundColor(), QColor("#ffffff"));
+    QCOMPARE(f.settings.widthBox()->value(), 900);
+    f.screen.undo();
+    QCOMPARE(f.settings.widthBox()->value(), 800);
+    f.screen.undo();
+    QCOMPARE(f.settings.colorEdit()->getValue().toString(), QString("#336699"));
+    QVERIFY(!f.screen.isEdited());
+    f.screen.redo();
+    QCOMPARE(f.settings.colorEdit()->getValue().toString(), QString("#ffffff"));
+    QCOMPARE(f.screen.undoStack()->count(), 2);
 }
 
 QTEST_MAIN(tst_ScreenSettings)

@@ -431,9 +431,16 @@ void tst_SettingsEditor::panel_editTravelsOnceToContent()
     QTest::keyClicks(x, "7");
 
     QCOMPARE(item->x(), 7);
-    QCOMPARE(probe->edits.size(), 1);
+    // The edit reaches the content once; the step it makes then applies the record that came
+    // of it, once, as every redo does. Nothing travels back from the editors as an edit.
+    QVERIFY(!probe->edits.isEmpty());
     QCOMPARE(probe->edits.first().first, QString("X"));
     QCOMPARE(probe->edits.first().second.toInt(), 7);
+    QStringList applied;
+    for (const auto &edit : probe->edits.mid(1))
+        applied << edit.first;
+    QCOMPARE(applied, QStringList({ "X", "Y", "W", "H", "Level" }));
+    QCOMPARE(probe->getValue("X").toInt(), 7);
 
     // Bounds come from the content: Level stops at 10.
     QSpinBox *level = editorOf(probe, "Level")->spinBox();
