@@ -475,6 +475,9 @@ void MainWindow::openFile(QString filePath)
                 .arg(QDir::toNativeSeparators(filePath), QString::number(parseError.offset)));
         return;
     }
+    // A new document is shown at 100 %, as the program starts: the view is set up afresh for
+    // it, and no zoom chosen for the old canvas's size carries over to the new one.
+    m_container->resetZoom();
     // An array at the root reads as an empty object. Pictures kept beside the layout are
     // found there, wherever the layout has moved.
     m_screen->fromJson(LayoutDocument::withPicturePathsResolvedIn(

@@ -15,9 +15,11 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QtTest>
@@ -50,6 +52,8 @@ private slots:
     void backToActualSizeIsTheContainerAsBefore();
     void keysAndZoomBoxDriveTheZoom();
     void canvasShortcutsWorkZoomed();
+    void newAndOpenWhileZoomedShowTheNewCanvas_data();
+    void newAndOpenWhileZoomedShowTheNewCanvas();
 };
 
 namespace {
@@ -586,6 +590,57 @@ void tst_Zoom::canvasShortcutsWorkZoomed()
     shown.press(Qt::Key_Right);
     QCOMPARE(copies.first()->pos(), before + QPoint(1, 0));
     QCOMPARE(screen->allItems().first()->pos(), before);
+}
+
+void tst_Zoom::newAndOpenWhileZoomedShowTheNewCanvas_data()
+{
+    QTest::addColumn<bool>("viaNew");
+    QTest::newRow("File > New") << true;
+    QTest::newRow("File > Open") << false;
+}
+
+// A new document shows at 100 %, as the program starts, with its own size in the view and the
+// row; fitting then fits the new canvas.
+void tst_Zoom::newAndOpenWhileZoomedShowTheNewCanvas()
+{
+    QFETCH(bool, viaNew);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.lay");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"items": [{"Type": "Shape", "ScreenItemName": "Box", "X": 2, "Y": 2, "W": 20,
+        "H": 10}], "parameters": {"Width": 64, "Height": 32, "Background Color": "#203040"}})");
+    file.close();
+
+    ShownMainWindow shown;
+    MainWindow &window = shown.window;
+    ScreenContainer *container = window.container();
+    if (viaNew)
+        window.openFile(path);
+    shown.screen->newItem("Shape");
+    container->setZoom(8.0);
+    {
+        DialogScript dontSave({ DialogScript::press(QMessageBox::No) }, &window);
+        if (viaNew)
+            window.newFileActionTriggered();
+        else
+            window.openFile(path);
+    }
+    const QSize expected = viaNew ? QSize(800, 400) : QSize(64, 32);
+    QCOMPARE(shown.screen->size(), expected);
+    QCOMPARE(container->zoom(), 1.0);
+    QCOMPARE(window.screenSettings()->zoomBox()->currentText(), QString("100 %"));
+    QCOMPARE(window.screenSettings()->widthBox()->value(), expected.width());
+    QCOMPARE(container->canvasView(), static_cast<QWidget *>(shown.screen));
+    QVERIFY(shown.screen->isVisible());
+    QCOMPARE(renderedPixels(shown.screen).size(), expected);
+
+    shown.press(Qt::Key_9, Qt::ControlModifier);
+    const QSize room = container->maximumViewportSize();
+    const double fit = qMin(double(room.width()) / expected.width(),
+        double(room.height()) / expected.height());
+    QCOMPARE(container->zoom(), qMin(fit, container->maximumZoom()));
+    QCOMPARE(container->zoomedView()->size(), ZoomedCanvasView::zoomedSize(expected, container->zoom()));
 }
 
 QTEST_MAIN(tst_Zoom)
