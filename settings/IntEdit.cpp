@@ -33,16 +33,12 @@ void IntEdit::setValue(QString key, QVariant value)
         m_key = key;
         setLabel(key);
     }
-    // A value set from the item is its true value. The range is the content's bounds as
-    // they are now (they follow the item's geometry and the canvas), widened as far as it
-    // takes to show the value; the user's own edits stay within the bounds.
+    // A value set from the item is its true value. Showing it opens the range again (an
+    // edit beyond the bounds narrowed it), so that every value the bounds allow now can be
+    // typed; each edit is held to the bounds as they are then.
     const int shown = value.toInt();
-    const QVariant max = emit getMax(m_key);
-    const QVariant min = emit getMin(m_key);
-    const int highest = max.isValid() ? max.toInt() : valueLimit;
-    const int lowest = min.isValid() ? min.toInt() : -valueLimit;
     const QSignalBlocker blocker(m_spinBox);
-    m_spinBox->setRange(qMin(lowest, shown), qMax(highest, shown));
+    m_spinBox->setRange(qMin(-valueLimit, shown), qMax(valueLimit, shown));
     m_spinBox->setValue(shown);
 }
 

@@ -92,7 +92,7 @@ class tst_ValueEditors : public QObject
 private slots:
     void intEdit_clampsToBounds_data();
     void intEdit_clampsToBounds();
-    void intEdit_rangeFollowsTheBoundsWhenShown();
+    void intEdit_rangeOpensAgainWhenAValueIsShown();
     void intEdit_setValueConvertsWithoutEditing_data();
     void intEdit_setValueConvertsWithoutEditing();
     void enumEdit_textThatIsNoEntryKeepsEntry();
@@ -171,7 +171,7 @@ void tst_ValueEditors::intEdit_clampsToBounds()
     QCOMPARE(bounds.askedKeys.first(), QString("Size"));
 }
 
-void tst_ValueEditors::intEdit_rangeFollowsTheBoundsWhenShown()
+void tst_ValueEditors::intEdit_rangeOpensAgainWhenAValueIsShown()
 {
     QWidget panel;
     auto *edit = new IntEdit(&panel);
@@ -185,31 +185,30 @@ void tst_ValueEditors::intEdit_rangeFollowsTheBoundsWhenShown()
     for (const QList<QVariant> &arguments : qAsConst(edited))
         QVERIFY2(arguments.at(1).toInt() <= 700, qPrintable(arguments.at(1).toString()));
 
-    // The content allows more now (the item became narrower): the next value shown opens
-    // the range up to the new bound, so it can be typed.
+    // The content allows more now (the item became narrower): once the item's value is shown
+    // again, every value up to the new bound can be typed, and one beyond gives the bound.
     bounds.max = 900;
     edit->setValue("X", 700);
-    QCOMPARE(edit->spinBox()->maximum(), 900);
     typeInto(edit->spinBox(), "800");
     QCOMPARE(edited.last().at(1).toInt(), 800);
+    typeInto(edit->spinBox(), "950");
+    QCOMPARE(edited.last().at(1).toInt(), 900);
+    // Fewer allowed: an edit gives the new bound.
+    bounds.max = 300;
+    edit->setValue("X", 200);
+    typeInto(edit->spinBox(), "350");
+    QCOMPARE(edited.last().at(1).toInt(), 300);
 
     // A value set from the item (a move, a load, an undo) is its true value and is shown as
-    // it is: the range widens just enough for it, and narrows back to the bounds with the
-    // next value shown. Nothing goes back as an edit.
+    // it is, whatever the bounds; nothing goes back as an edit.
     const int editsBefore = edited.count();
-    edit->setValue("X", 950);
-    QCOMPARE(edit->spinBox()->value(), 950);
-    QCOMPARE(edit->spinBox()->maximum(), 950);
+    edit->setValue("X", 850);
+    QCOMPARE(edit->spinBox()->value(), 850);
     edit->setValue("X", -300000000);
     QCOMPARE(edit->spinBox()->value(), -300000000);
     QCOMPARE(edit->spinBox()->minimum(), -300000000);
     edit->setValue("X", 400);
     QCOMPARE(edit->spinBox()->value(), 400);
-    QCOMPARE(edit->spinBox()->minimum(), 0);
-    QCOMPARE(edit->spinBox()->maximum(), 900);
-    bounds.max = 300;
-    edit->setValue("X", 200);
-    QCOMPARE(edit->spinBox()->maximum(), 300);
     QCOMPARE(edited.count(), editsBefore);
 
     // A spin-arrow click steps from the true value, not from a clamped one.
@@ -251,9 +250,7 @@ void tst_ValueEditors::intEdit_setValueConvertsWithoutEditing()
     QCOMPARE(edit->findChild<QLabel *>()->text(), QString("Size"));
     QVERIFY(!edit->findChild<QLabel *>()->isHidden());
     QVERIFY(edited.isEmpty());
-    // Shown, the value sets the range to the bounds as they are, widened to show it.
-    QCOMPARE(edit->spinBox()->minimum(), qMin(1, shown));
-    QCOMPARE(edit->spinBox()->maximum(), 512);
+    QVERIFY(bounds.askedKeys.isEmpty());
 
     edit->setLabel(QString());
     QVERIFY(edit->findChild<QLabel *>()->isHidden());
