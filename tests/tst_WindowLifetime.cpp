@@ -138,13 +138,15 @@ private slots:
 
 private:
     RecordingStyle *m_style = nullptr;
+    QScopedPointer<CreationWatch> m_watch;
 };
 
 void tst_WindowLifetime::initTestCase()
 {
     m_style = new RecordingStyle;
     QApplication::setStyle(m_style);
-    qApp->installEventFilter(new CreationWatch(m_style));
+    m_watch.reset(new CreationWatch(m_style));
+    qApp->installEventFilter(m_watch.data());
 }
 
 void tst_WindowLifetime::windowGoesWithoutReachingTheStyle_data()
