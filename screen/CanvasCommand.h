@@ -13,10 +13,11 @@ public:
     CanvasCommand(Screen *screen, QSize sizeBefore, const QColor &backgroundBefore, QSize sizeAfter,
         const QColor &backgroundAfter, const QString &text);
 
+    bool changesNothing() const override;
+
 protected:
     void apply() override;
     void revert() override;
-    bool changesNothing() const override;
 
 private:
     QSize m_sizeBefore;

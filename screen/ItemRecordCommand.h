@@ -16,10 +16,11 @@ public:
     int id() const override;
     bool mergeWith(const QUndoCommand *other) override;
 
+    bool changesNothing() const override { return m_before == m_after; }
+
 protected:
     void apply() override;
     void revert() override;
-    bool changesNothing() const override { return m_before == m_after; }
 
 private:
     int m_index;

@@ -17,10 +17,11 @@ public:
     ItemsCommand(Screen *screen, Change change, const QVector<QPair<int, QJsonObject>> &records,
         const QString &text);
 
+    bool changesNothing() const override { return m_records.isEmpty(); }
+
 protected:
     void apply() override;
     void revert() override;
-    bool changesNothing() const override { return m_records.isEmpty(); }
 
 private:
     void add();

@@ -24,11 +24,13 @@ public:
     void undo() final;
     void redo() final;
 
+    // Whether applying the step would change nothing. Such a step is never pushed: the
+    // stack would drop it, but only after dropping the steps that could be redone.
+    virtual bool changesNothing() const = 0;
+
 protected:
     virtual void apply() = 0;
     virtual void revert() = 0;
-    // Whether applying the step would change nothing.
-    virtual bool changesNothing() const = 0;
     // Whether the other step (of the same id) belongs to the same gesture as this one.
     bool sameGesture(const QUndoCommand *other) const;
 

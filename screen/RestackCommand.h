@@ -11,10 +11,11 @@ class RestackCommand final : public LayoutCommand
 public:
     RestackCommand(Screen *screen, const QVector<int> &order, const QString &text);
 
+    bool changesNothing() const override;
+
 protected:
     void apply() override;
     void revert() override;
-    bool changesNothing() const override;
 
 private:
     QVector<int> m_order;

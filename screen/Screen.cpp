@@ -376,8 +376,12 @@ QVector<QPair<int, QRect>> Screen::geometriesOf(const QVector<int> &indexes) con
     return geometries;
 }
 
-void Screen::pushStep(QUndoCommand *step)
+void Screen::pushStep(LayoutCommand *step)
 {
+    if (step->changesNothing()) {
+        delete step;
+        return;
+    }
     // A step that never merges ends the gesture before it. Asked first: the stack deletes
     // a step that merges or changes nothing.
     const bool merges = step->id() != -1;

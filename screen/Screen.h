@@ -14,7 +14,7 @@
 
 class QImage;
 class QShortcut;
-class QUndoCommand;
+class LayoutCommand;
 class QUndoStack;
 class ContentViewer;
 class GuideOverlay;
@@ -221,7 +221,8 @@ private:
     void setGeometries(
         const QList<ScreenItem *> &items, const QList<QRect> &geometries, const QString &stepName);
     void changeCanvas(QSize size, const QColor &background, const QString &stepName);
-    void pushStep(QUndoCommand *step);
+    // Pushes the step onto the history, unless it changes nothing.
+    void pushStep(LayoutCommand *step);
     // The record a new item of the type starts with, made by the item itself (a picture
     // asks for its file when askForFile); the item is gone again. Empty for an unknown type.
     QJsonObject newItemRecord(
