@@ -58,9 +58,10 @@ public:
         QUndoStack *history = m_f.screen->undoStack();
         const int indexBefore = history->index();
         const QByteArray bytesBefore = m_f.document();
-        // Only the next action of the same gesture may merge into the step before.
-        const bool continues = m_previous == action && mayContinue(verb);
-        m_previous = action;
+        // Only the next action of the same gesture may merge into the step before: more
+        // presses of the same key, more typing into the same field.
+        const QString gesture = gestureOf(words);
+        const bool continues = !gesture.isEmpty() && gesture == m_previous;
 
         if (verb == "undo" || verb == "redo") {
             QAction *step = editAction(verb == "undo" ? 0 : 1);
@@ -73,6 +74,7 @@ public:
                 return fail(failure,
                     QStringLiteral("the menu says \"%1\", not \"%2\"").arg(step->text(), expected));
             step->trigger();
+            m_previous.clear();
             const int wanted = !possible ? indexBefore
                 : verb == "undo"         ? indexBefore - 1
                                          : indexBefore + 1;
@@ -89,8 +91,13 @@ public:
                         .arg(wanted));
             return checkViews(failure);
         }
+        m_acted = true;
         if (!perform(words, failure))
             return false;
+        // An action that found nothing to act on (no item under the point, no focused item)
+        // leaves the gesture under way as it was.
+        if (m_acted)
+            m_previous = gesture;
         if (verb == "open") {
             m_model.reset(m_f.document());
             if (history->count() != 0)
@@ -154,9 +161,24 @@ public:
     Model &model() { return m_model; }
 
 private:
-    static bool mayContinue(const QString &verb)
+    // What another action must be to continue this one's gesture; empty when none does.
+    static QString gestureOf(const QStringList &words)
     {
-        return verb == "key" || verb == "type" || verb == "name";
+        const QString verb = words.value(0);
+        if (verb == "key")
+            return QStringList(words.mid(0, 3)).join(' ');
+        if (verb == "type")
+            return QStringList(words.mid(0, words.size() - 1)).join(' ');
+        if (verb == "name")
+            return verb;
+        return QString();
+    }
+
+    // The action found nothing to act on.
+    bool skip()
+    {
+        m_acted = false;
+        return true;
     }
 
     static bool fail(QString *failure, const QString &reason)
@@ -230,7 +252,7 @@ private:
             ScreenItem *target = item(words.value(1));
             QPoint point;
             if (!target || !visiblePoint(target, &point))
-                return true;
+                return skip();
             if (verb == "click") {
                 m_f.click(point);
             } else if (verb == "ctrlclick") {
@@ -240,16 +262,20 @@ private:
             } else if (verb == "edge") {
                 const QRect shown = target->geometry() & m_f.screen->rect();
                 const QPoint edge(target->geometry().right(), shown.center().y());
-                if (shown.right() == edge.x() && target->width() > 12
-                    && m_f.widgetAt(edge) != m_f.screen)
-                    m_f.drag(edge, edge + QPoint(words.value(2).toInt(), 0));
+                if (shown.right() != edge.x() || target->width() <= 12
+                    || m_f.widgetAt(edge) == m_f.screen)
+                    return skip();
+                m_f.drag(edge, edge + QPoint(words.value(2).toInt(), 0));
             } else if (verb == "menu") {
                 MenuAnswer answer(words.value(2).toInt());
                 m_f.click(point, Qt::RightButton);
                 QApplication::setActiveWindow(&m_f.window);
-            } else if (target->toJson().value("Type").toString() == "Text") {
+            } else if (target->toJson().value("Type").toString() != "Text") {
+                return skip();
+            } else {
                 m_f.doubleClick(point);
-                QTest::keyClicks(QApplication::focusWidget(), words.mid(2).join(' '));
+                if (QWidget *editor = QApplication::focusWidget())
+                    QTest::keyClicks(editor, words.mid(2).join(' '));
                 const QPoint empty = emptyPoint();
                 if (empty.x() >= 0)
                     m_f.click(empty);
@@ -265,13 +291,17 @@ private:
                 = words.value(1) == "Ctrl" ? Qt::ControlModifier : Qt::ShiftModifier;
             static const QHash<QString, Qt::Key> arrows { { "Left", Qt::Key_Left },
                 { "Right", Qt::Key_Right }, { "Up", Qt::Key_Up }, { "Down", Qt::Key_Down } };
+            if (!focusedItemPart())
+                return skip();
             for (int i = 0; i < words.value(3).toInt(); ++i) {
                 if (QWidget *target = focusedItemPart())
                     QTest::keyClick(target, arrows.value(words.value(2)), modifier);
             }
         } else if (verb == "delete") {
-            if (QWidget *target = focusedItemPart())
-                QTest::keyClick(target, Qt::Key_Delete);
+            QWidget *target = focusedItemPart();
+            if (!target)
+                return skip();
+            QTest::keyClick(target, Qt::Key_Delete);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         } else if (verb == "copy" || verb == "cut" || verb == "paste") {
             m_f.press(verb == "copy" ? Qt::Key_C : verb == "cut" ? Qt::Key_X : Qt::Key_V);
@@ -281,16 +311,17 @@ private:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         } else if (verb == "type") {
             const QString key = words.mid(1, words.size() - 2).join(' ');
-            if (IntEdit *editor = m_f.editor<IntEdit>(key)) {
-                editor->spinBox()->setFocus();
-                m_f.typeInto(editor->spinBox(), words.last());
-            }
+            IntEdit *editor = m_f.editor<IntEdit>(key);
+            if (!editor)
+                return skip();
+            editor->spinBox()->setFocus();
+            m_f.typeInto(editor->spinBox(), words.last());
         } else if (verb == "name") {
             QLineEdit *name = m_f.window.settingsEditor()->nameEdit();
-            if (name->isVisible()) {
-                name->setFocus();
-                QTest::keyClicks(name, words.value(1));
-            }
+            if (!name->isVisible())
+                return skip();
+            name->setFocus();
+            QTest::keyClicks(name, words.value(1));
         } else if (verb == "width" || verb == "height") {
             ScreenSettings *row = m_f.window.screenSettings();
             QSpinBox *box = verb == "width" ? row->widthBox() : row->heightBox();
@@ -396,7 +427,9 @@ private:
 
     OpenedLayout &m_f;
     Model m_model;
+    // The gesture of the last action that acted.
     QString m_previous;
+    bool m_acted = true;
     QString m_lastSaved;
     int m_saves = 0;
 };
@@ -545,6 +578,8 @@ void tst_UndoModel::seenFaults_data()
     QTest::newRow("the limits follow a smaller size")
         << "height 64; click 0; type Y 0; type H 50; type Y 20; type H 30";
     QTest::newRow("an edit in place without typing is no step") << "inplace 1 ";
+    QTest::newRow("a click that moves nothing keeps what can be redone")
+        << "click 0; key Ctrl Right 1; undo; click 0; redo";
 }
 
 void tst_UndoModel::seenFaults()
