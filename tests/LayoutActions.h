@@ -205,9 +205,9 @@ inline void act(OpenedLayout &f, const QString &action)
     } else if (action == "moved with Ctrl+arrow") {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier);
     } else if (action == "moved with an arrow") {
-        // A run of presses, one step.
+        // A run of presses of one key, one step.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     } else if (action == "moved by ten with Ctrl+Shift+arrows") {
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(
