@@ -555,8 +555,6 @@ void tst_ScreenItem::frameMovedOverTheEdgeKeepsItsRecord()
         shown);
     ScreenItem *copy = m_screen->createItemFromJson(record);
     QVERIFY(copy);
-    if (push == "keys left" || push == "keys up")
-        QEXPECT_FAIL("", "a record is read with X and Y limited to 0 ... 10000", Abort);
     QCOMPARE(copy->geometry(), shown);
     QCOMPARE(copy->toJson(), record);
 }

@@ -351,8 +351,8 @@ private:
             m_f.press(Qt::Key_O);
             if (m_f.window.filePath() != path)
                 return fail(failure, QStringLiteral("Open did not open %1").arg(path));
-            // What the program saved is read back as it was written.
-            if (!m_lastSaved.isEmpty() && m_f.document() != TestFiles::readFile(path))
+            // What the program saved is read back as it was.
+            if (!m_lastSaved.isEmpty() && m_f.document() != m_model.savedBytes)
                 return fail(failure, QStringLiteral("open changed the saved bytes"));
         } else {
             return fail(failure, QStringLiteral("unknown action"));
