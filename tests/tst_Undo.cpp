@@ -315,8 +315,7 @@ void tst_Undo::stepsOverDeletedItemsStayConsistent()
 }
 
 // Found by fuzzing: a frame moved past the left edge by the keys and then renamed; undoing
-// the renaming read the record before it with X limited to 0, so the next step's redo put
-// the frame back at -1 where the user had seen it at 0.
+// the renaming must read the record before it with X at -1, as the user saw it.
 void tst_Undo::stepsPastTheTopLeftEdgeReplayAsDone()
 {
     OpenedLayout f;
@@ -335,7 +334,6 @@ void tst_Undo::stepsPastTheTopLeftEdgeReplayAsDone()
     canvas->undoStack()->setIndex(start);
     QCOMPARE(f.document(), before);
     canvas->undoStack()->setIndex(canvas->undoStack()->count());
-    QEXPECT_FAIL("", "a record is read with X and Y limited to 0 ... 10000", Abort);
     QCOMPARE(f.document(), after);
 }
 
