@@ -1,8 +1,10 @@
 // Draws every picture of the resource bundle (arrows, item-type icons, layer toolbar icons and
-// the text-settings toggles) and writes them as PNG files under the assets folder; or the
-// program's icon, at the sizes of the desktop's icon theme, for installing.
+// the text-settings toggles) and writes them as PNG files under the assets folder, and the
+// example layout's logo into the examples folder; or the program's icon, at the sizes of the
+// desktop's icon theme, for installing.
 //
-//   make_artwork [assets-folder]      default: the assets folder of this source tree
+//   make_artwork [assets-folder [examples-folder]]
+//                                     default: the folders of this source tree
 //   make_artwork --icons FOLDER       FOLDER/hicolor/<n>x<n>/apps/led-layout-designer.png
 
 #include <QCoreApplication>
@@ -15,6 +17,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
+#include <QRadialGradient>
+#include <QRegion>
 #include <QTextStream>
 
 #include <functional>
@@ -494,10 +499,36 @@ int writeAppIcons(const QDir &folder)
     return g_failures == 0 ? 0 : 1;
 }
 
-QString defaultAssetsFolder()
+// The example scoreboard's logo: a basketball, orange with dark seams, lit on a dark board.
+void drawBasketball(QPainter &p)
 {
-    // This file lives in tools/; the assets sit beside it.
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath("../assets");
+    const QColor leather(0xf0, 0x7a, 0x1a);
+    const QColor seam(0x20, 0x10, 0x08);
+    const QRectF ball(1, 1, 26, 26);
+    QRadialGradient shine(QPointF(10, 9), 18);
+    shine.setColorAt(0, leather.lighter(130));
+    shine.setColorAt(1, leather.darker(115));
+    p.setBrush(shine);
+    p.drawEllipse(ball);
+
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(seam, 1.6));
+    p.setClipRegion(QRegion(ball.toRect(), QRegion::Ellipse));
+    const QPointF centre = ball.center();
+    p.drawLine(QPointF(centre.x(), ball.top()), QPointF(centre.x(), ball.bottom()));
+    p.drawLine(QPointF(ball.left(), centre.y()), QPointF(ball.right(), centre.y()));
+    // The two curved seams, bowing away from the middle.
+    p.drawEllipse(QRectF(ball.left() - 15, ball.top() + 2, 22, ball.height() - 4));
+    p.drawEllipse(QRectF(ball.right() - 7, ball.top() + 2, 22, ball.height() - 4));
+    p.setClipping(false);
+    p.setPen(QPen(seam, 1.2));
+    p.drawEllipse(ball);
+}
+
+QString defaultFolder(const char *name)
+{
+    // This file lives in tools/; the assets and the examples sit beside it.
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../") + name);
 }
 
 } // namespace
@@ -513,7 +544,9 @@ int main(int argc, char *argv[])
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--icons"))
         return writeAppIcons(QDir(arguments.at(2)));
     const QDir root(
-        QDir::cleanPath(arguments.size() > 1 ? arguments.at(1) : defaultAssetsFolder()));
+        QDir::cleanPath(arguments.size() > 1 ? arguments.at(1) : defaultFolder("assets")));
+    const QDir examples(
+        QDir::cleanPath(arguments.size() > 2 ? arguments.at(2) : defaultFolder("examples")));
     QTextStream(stdout) << "drawing the artwork into " << root.absolutePath() << "\n";
 
     writePicture(root, "style/up.png", { 9, 6 }, [](QPainter &p) { drawSmallTriangle(p, true); });
@@ -573,6 +606,10 @@ int main(int argc, char *argv[])
         writeToggleSet(root, vNames[position],
             [=](QPainter &p, const QColor &ink) { drawVerticalAlignGlyph(p, position, ink); });
     }
+
+    QTextStream(stdout) << "drawing the examples' pictures into " << examples.absolutePath()
+                        << "\n";
+    writePicture(examples, "logo.png", { 28, 28 }, drawBasketball);
 
     return g_failures == 0 ? 0 : 1;
 }
