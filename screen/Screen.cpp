@@ -206,6 +206,7 @@ void Screen::fromJson(const QJsonObject &document)
     // A loaded document starts a history of its own, clean at the state read.
     m_undoStack->clear();
     markSaved();
+    emit documentLoaded();
 }
 
 bool Screen::isEdited() const

@@ -165,6 +165,8 @@ signals:
     // The bounding box of the items a mouse gesture moves or resizes, while it lasts; an
     // empty rectangle when it ends.
     void gestureBoxChanged(QRect box);
+    // A document replaced the whole layout and its history (Open, New).
+    void documentLoaded();
 
 public slots:
     void screenItemDeleted(QObject *item);
