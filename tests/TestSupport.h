@@ -101,6 +101,19 @@ inline QImage shownPixels(QWidget *widget)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// The smallest rectangle holding every pixel in which the two pictures differ.
+inline QRect differingPixels(const QImage &a, const QImage &b)
+{
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed;
+}
+
 // The widget rendered afresh, to compare with what the window shows.
 inline QImage renderedPixels(QWidget *widget)
 {

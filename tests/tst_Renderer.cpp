@@ -86,19 +86,6 @@ QImage rawFrame(const QByteArray &bytes, int index, const QSize &size)
         memcpy(frame.scanLine(y), data + y * size.width() * 3, size_t(size.width()) * 3);
     return frame;
 }
-
-// The smallest rectangle holding every pixel in which the two pictures differ.
-QRect difference(const QImage &a, const QImage &b)
-{
-    QRect changed;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y))
-                changed |= QRect(x, y, 1, 1);
-        }
-    }
-    return changed;
-}
 }
 
 class tst_Renderer : public QObject
@@ -252,12 +239,12 @@ void tst_Renderer::streamGivesOneFramePerLine()
     const Run once = render({ "--set", "Home Score=3", path("every.lay"), path("three.png") });
     QCOMPARE(once.status, 0);
     QCOMPARE(first, pixels(path("three.png")));
-    const QRect clockChange = difference(first, second);
+    const QRect clockChange = differingPixels(first, second);
     QVERIFY(!clockChange.isEmpty());
     QVERIFY(clockRect.contains(clockChange));
     QCOMPARE(third.copy(clockRect), second.copy(clockRect));
     QVERIFY(third.copy(scoreRect) != second.copy(scoreRect));
-    QVERIFY((scoreRect | secondScoreRect).contains(difference(second, third)));
+    QVERIFY((scoreRect | secondScoreRect).contains(differingPixels(second, third)));
 }
 
 void tst_Renderer::streamOfPngFrames()
@@ -284,7 +271,7 @@ void tst_Renderer::streamOfPngFrames()
     const QImage first = QImage::fromData(run.out.left(firstEnd), "png");
     const QImage second = QImage::fromData(run.out.mid(firstEnd), "png");
     QCOMPARE(first.size(), QSize(640, 320));
-    QVERIFY(clockRect.contains(difference(first, second)));
+    QVERIFY(clockRect.contains(differingPixels(first, second)));
     QVERIFY(first != second);
 }
 
