@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ApplicationStyle.h"
+#include "app/BoardPreview.h"
 #include "app/CanvasPicture.h"
 #include "app/UpdateMagaer.h"
 #include "items/ItemTypesDragBar.h"
@@ -207,6 +208,10 @@ void MainWindow::createViewMenu()
     connect(m_showOutlinesAction, &QAction::toggled, m_screen, &Screen::setOutlinesShown);
     m_viewMenu->addAction(m_snapAction);
     m_viewMenu->addAction(m_showOutlinesAction);
+    m_viewMenu->addSeparator();
+    QAction *preview = m_boardPreviewDock->toggleViewAction();
+    preview->setShortcut(QKeySequence(Qt::Key_F5));
+    m_viewMenu->addAction(preview);
     m_menuBar->insertMenu(m_helpMenu->menuAction(), m_viewMenu);
 }
 
@@ -386,6 +391,10 @@ void MainWindow::createUi()
     m_screenSettingsDock = new QDockWidget(this);
     m_screenSettings = new ScreenSettings(m_screenSettingsDock);
     m_screenSettingsDock->setWidget(m_screenSettings);
+    m_boardPreviewDock = new QDockWidget(tr("Board Preview"), this);
+    m_boardPreviewDock->setObjectName(QStringLiteral("Board Preview"));
+    m_boardPreview = new BoardPreview(m_screen, m_boardPreviewDock);
+    m_boardPreviewDock->setWidget(m_boardPreview);
 
     connect(m_itemTypesPanel, &ItemTypesDragBar::signalNewItem, m_screen, &Screen::newItem);
     connect(m_screen, &Screen::showSettingsFor, m_settingsEditor, &SettingsEditor::setActiveItem);
@@ -394,6 +403,9 @@ void MainWindow::createUi()
     addDockWidget(Qt::RightDockWidgetArea, m_settingsDock);
     addDockWidget(Qt::TopDockWidgetArea, m_itemTypesDock);
     addDockWidget(Qt::BottomDockWidgetArea, m_screenSettingsDock);
+    addDockWidget(Qt::RightDockWidgetArea, m_boardPreviewDock);
+    // Opened from the View menu.
+    m_boardPreviewDock->hide();
     // The settings editor runs down to the bottom edge; the screen settings stay under the canvas.
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 

@@ -15,6 +15,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QShortcut;
+class BoardPreview;
 class ItemTypesDragBar;
 class Screen;
 class ScreenContainer;
@@ -42,6 +43,8 @@ public:
     QLabel *gestureLabel() const { return m_gestureLabel; }
     ScreenContainer *container() const { return m_container; }
     QString filePath() const { return m_filePath; }
+    BoardPreview *boardPreview() const { return m_boardPreview; }
+    QDockWidget *boardPreviewDock() const { return m_boardPreviewDock; }
 
     // Writes what the display will show, at the canvas's pixel size, in the format that the
     // file name's suffix names; tells the user and returns false when it cannot.
@@ -80,7 +83,7 @@ private:
     void createEditMenu();
     // "Arrange": align and distribute the selection, after "Edit".
     void createArrangeMenu();
-    // "View": how the canvas is shown and worked on, before "Help".
+    // "View": how the canvas is shown and worked on, and the board preview, before "Help".
     void createViewMenu();
     // A clipboard or selection action of the Edit menu: it shows the key, does what the key
     // does (a text field with the focus takes the key itself), and its key stays the
@@ -124,6 +127,8 @@ private:
     QDockWidget *m_settingsDock = nullptr;
     QDockWidget *m_screenSettingsDock = nullptr;
     QDockWidget *m_itemTypesDock = nullptr;
+    QDockWidget *m_boardPreviewDock = nullptr;
+    BoardPreview *m_boardPreview = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_helpMenu = nullptr;

@@ -259,7 +259,9 @@ void tst_MainWindow::menusInOrder()
         QStringList({ "Align Left", "Align Centres", "Align Right", "Align Top", "Align Middles",
             "Align Bottom", " [separator]", "Distribute Horizontally", "Distribute Vertically",
             " [separator]", "Align to Key Item" }));
-    QCOMPARE(texts(menus.at(3)->menu()), QStringList({ "Snap", "Show Outlines [with shortcut]" }));
+    QCOMPARE(texts(menus.at(3)->menu()),
+        QStringList({ "Snap", "Show Outlines [with shortcut]", " [separator]",
+            "Board Preview [with shortcut]" }));
     QCOMPARE(texts(menus.at(4)->menu()),
         QStringList({ "Check for Updates", "About LED Layout Designer", "About" }));
     QCOMPARE(window.windowTitle(), QString("Untitled[*]"));
@@ -605,7 +607,9 @@ void tst_MainWindow::docksHaveNoTitleAndCannotMove()
 {
     MainWindow window;
     QVERIFY(showAndActivate(window));
-    const QList<QDockWidget *> docks = window.findChildren<QDockWidget *>();
+    // The panels' docks; the board preview's is a dock the user opens, moves and closes.
+    QList<QDockWidget *> docks = window.findChildren<QDockWidget *>();
+    QVERIFY(docks.removeOne(window.boardPreviewDock()));
     QCOMPARE(docks.size(), 3);
     QDockWidget *settingsDock = nullptr;
     QDockWidget *itemTypesDock = nullptr;

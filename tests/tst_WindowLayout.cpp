@@ -180,6 +180,9 @@ void tst_WindowLayout::smallestWindowShowsToolbarsAndScreenSettingsWhole()
     QVERIFY(central->rect().contains(toolbar->geometry()));
     QList<QRect> areas { central->geometry() };
     for (QDockWidget *dock : f.window.findChildren<QDockWidget *>()) {
+        // The board preview's dock is closed until the user opens it.
+        if (dock->isHidden())
+            continue;
         QVERIFY2(dock->rect().contains(dock->widget()->geometry()),
             dock->widget()->metaObject()->className());
         areas.append(dock->geometry());

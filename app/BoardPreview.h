@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QImage>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QScrollArea;
+class BoardPreviewView;
+class FilledLayout;
+class Screen;
+
+// What the board will show with values in its fields, while the layout is designed: a copy
+// of the canvas's layout, drawn as the renderer draws it, with one value box per field that
+// the layout uses. The copy follows the canvas's changes a moment after each of them; the
+// values and the view's settings never reach the layout.
+class BoardPreview final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BoardPreview(Screen *screen, QWidget *parent = nullptr);
+    ~BoardPreview() override;
+
+    // The board's picture as last drawn, one pixel per canvas pixel.
+    const QImage &picture() const;
+    // The fields that the layout uses, in the order of their boxes.
+    QStringList fields() const { return m_fields; }
+    QLineEdit *valueBox(const QString &field) const { return m_boxes.value(field); }
+    // The names of the items whose text does not fit them, as listed.
+    QStringList overflowingItems() const;
+    QListWidget *overflowList() const { return m_overflowList; }
+    BoardPreviewView *view() const { return m_view; }
+
+    // Whether a change of the canvas is still to be copied.
+    bool isBehind() const { return m_stale || m_followTimer.isActive(); }
+
+    // One typical widest value that the field can take; empty for a field not known.
+    static QString widestValue(const QString &field);
+
+    // 1 to 16, or 0 to take the largest whole factor at which the board fits the view.
+    void setScale(int scale);
+    void setRoundLeds(bool round);
+
+    // How long after a change of the canvas the copy follows it, so that a run of changes
+    // is copied once.
+    static const int followDelay = 20;
+
+signals:
+    // The picture has been drawn again.
+    void pictureChanged();
+
+public slots:
+    // Fills every box with its field's widest value.
+    void fillWidestValues();
+    // Empties every box: the fields show their texts from the layout.
+    void clearValues();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The canvas changed: the copy follows once the changes have come to rest.
+    void canvasChanged();
+    // Copies the canvas's layout, fills in the values and draws.
+    void copyLayout();
+    void valueTyped(const QString &field, const QString &value);
+    void draw();
+    // One box per field, kept while the fields stay the same.
+    void updateBoxes();
+    void updateOverflowList();
+    void selectListedItem(QListWidgetItem *entry);
+    void applyScale();
+
+    Screen *m_screen = nullptr;
+    std::unique_ptr<FilledLayout> m_layout;
+    QTimer m_followTimer;
+    // The copy is behind the canvas and is copied again when it is next shown.
+    bool m_stale = true;
+    QJsonObject m_copied;
+    QMap<QString, QString> m_values;
+    QStringList m_fields;
+    QMap<QString, QLineEdit *> m_boxes;
+    int m_scale = 0;
+
+    QComboBox *m_scaleBox = nullptr;
+    QCheckBox *m_roundLedsBox = nullptr;
+    QScrollArea *m_viewArea = nullptr;
+    BoardPreviewView *m_view = nullptr;
+    QWidget *m_boxesPanel = nullptr;
+    QFormLayout *m_boxesLayout = nullptr;
+    QLabel *m_overflowLabel = nullptr;
+    QListWidget *m_overflowList = nullptr;
+};

@@ -1,0 +1,314 @@
+#include "TestSupport.h"
+
+#include "app/BoardPreview.h"
+#include "app/BoardPreviewView.h"
+#include "items/ScreenItem.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QJsonDocument>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+namespace {
+using TestFiles::readFile;
+
+// The renderer's picture of the layout with the values, "FIELD=VALUE" each.
+QImage rendered(const QString &layout, const QStringList &values, const QString &picture)
+{
+    QStringList arguments;
+    for (const QString &value : values)
+        arguments << "--set" << value;
+    arguments << layout << picture;
+    QProcess process;
+    process.start(qEnvironmentVariable("RENDERER_BINARY"), arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        qWarning() << "the renderer failed:" << process.readAllStandardError();
+        return {};
+    }
+    return QImage(picture).convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage straight(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(TEST_DATA_DIR) + "/" + name;
+}
+}
+
+class tst_BoardPreview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void viewMenuOpensThePreview();
+    void valuesNeverReachTheLayout();
+    void pixelsEqualTheRenderer_data();
+    void pixelsEqualTheRenderer();
+    void followsEditsOfTheLayout();
+    void scaleAndRoundLeds();
+    void everyFieldHasAWidestValue();
+
+private:
+    BoardPreview *preview() const { return m_designer->window.boardPreview(); }
+    // Opens the layout and the preview, and waits until the preview shows it.
+    bool openWithPreview(const QString &layout);
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QScopedPointer<ShownMainWindow> m_designer;
+};
+
+void tst_BoardPreview::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QFileInfo(qEnvironmentVariable("RENDERER_BINARY")).isExecutable());
+    // The example names its picture from the repository's root, as its commands run.
+    QVERIFY(QDir::setCurrent(QStringLiteral(EXAMPLES_DIR) + "/.."));
+    m_designer.reset(new ShownMainWindow);
+}
+
+void tst_BoardPreview::init()
+{
+    m_designer->window.boardPreviewDock()->hide();
+    preview()->clearValues();
+}
+
+bool tst_BoardPreview::openWithPreview(const QString &layout)
+{
+    m_designer->window.openFile(layout);
+    m_designer->window.boardPreviewDock()->show();
+    // The preview copies the layout a moment after it is shown.
+    return QTest::qWaitFor([this] { return !preview()->isBehind(); }, 1000)
+        && preview()->picture().size() == m_designer->screen->size();
+}
+
+void tst_BoardPreview::viewMenuOpensThePreview()
+{
+    QStringList menus;
+    QMenu *view = nullptr;
+    for (QAction *action : m_designer->window.menuBar()->actions()) {
+        menus << action->text();
+        if (action->text() == "View")
+            view = action->menu();
+    }
+    QCOMPARE(menus, QStringList({ "File", "Edit", "Arrange", "View", "Help" }));
+    QVERIFY(view);
+    QAction *open = nullptr;
+    for (QAction *action : view->actions()) {
+        if (action->text() == "Board Preview")
+            open = action;
+    }
+    QVERIFY(open);
+    QDockWidget *dock = m_designer->window.boardPreviewDock();
+    QCOMPARE(dock->windowTitle(), QString("Board Preview"));
+    QVERIFY(!dock->isVisible());
+    m_designer->press(Qt::Key_F5, Qt::NoModifier);
+    QVERIFY(dock->isVisible());
+    QVERIFY(open->isChecked());
+    m_designer->press(Qt::Key_F5, Qt::NoModifier);
+    QVERIFY(!dock->isVisible());
+}
+
+void tst_BoardPreview::pixelsEqualTheRenderer_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("widest");
+    const QStringList layouts = QStringList { fixture("scoreboard.lay"),
+        QStringLiteral(EXAMPLES_DIR) + "/scoreboard.lay" }
+        + QStringList(QDir(fixture("hostile")).entryList({ "*.lay" }, QDir::Files))
+              .replaceInStrings(QRegularExpression("^"), fixture("hostile/"));
+    for (const QString &layout : layouts) {
+        const QString name = QFileInfo(layout).dir().dirName() + "/" + QFileInfo(layout).fileName();
+        QTest::newRow(qPrintable(name + ", as designed")) << layout << false;
+        // The hostile layouts have no fields.
+        if (!name.startsWith("hostile"))
+            QTest::newRow(qPrintable(name + ", widest values")) << layout << true;
+    }
+}
+
+void tst_BoardPreview::pixelsEqualTheRenderer()
+{
+    QFETCH(QString, layout);
+    QFETCH(bool, widest);
+    QVERIFY(openWithPreview(layout));
+    QStringList values;
+    if (widest) {
+        QVERIFY(!preview()->fields().isEmpty());
+        preview()->fillWidestValues();
+        for (const QString &field : preview()->fields()) {
+            QCOMPARE(preview()->valueBox(field)->text(), BoardPreview::widestValue(field));
+            values << field + "=" + BoardPreview::widestValue(field);
+        }
+    }
+    const QImage expected = rendered(layout, values, path("rendered.png"));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(straight(preview()->picture()), expected);
+}
+
+void tst_BoardPreview::valuesNeverReachTheLayout()
+{
+    const QString layout = fixture("scoreboard.lay");
+    QVERIFY(openWithPreview(layout));
+    m_designer->window.saveFile(path("saved.lay"));
+    const QByteArray saved = readFile(path("saved.lay"));
+    QVERIFY(!saved.isEmpty());
+    const QImage designed = preview()->picture();
+
+    // One box per field, named after it, its tooltip naming the items.
+    QCOMPARE(preview()->fields(), QStringList({ "Game Clock", "Home Team Name" }));
+    QLineEdit *clock = preview()->valueBox("Game Clock");
+    QCOMPARE(clock->accessibleName(), QString("Game Clock"));
+    QCOMPARE(clock->toolTip(), QString("Clock"));
+    QCOMPARE(preview()->valueBox("Home Team Name")->toolTip(), QString("Home"));
+
+    // Typing shows at once, and only the clock's pixels change.
+    QSignalSpy drawn(preview(), &BoardPreview::pictureChanged);
+    QTest::keyClicks(clock, "1");
+    QCOMPARE(drawn.count(), 1);
+    const QRect changed = differingPixels(designed, preview()->picture());
+    QVERIFY(!changed.isEmpty());
+    QVERIFY2(QRect(10, 20, 300, 80).contains(changed),
+        qPrintable(QString("%1,%2 %3x%4")
+                       .arg(changed.x())
+                       .arg(changed.y())
+                       .arg(changed.width())
+                       .arg(changed.height())));
+    QTest::keyClicks(clock, "0:00");
+    QCOMPARE(
+        straight(preview()->picture()), rendered(layout, { "Game Clock=10:00" }, path("ten.png")));
+
+    // The layout knows nothing of it.
+    QCOMPARE(m_designer->screen->undoStack()->count(), 0);
+    QVERIFY(!m_designer->screen->isEdited());
+    QVERIFY(!m_designer->window.isWindowModified());
+    m_designer->window.saveFile(path("again.lay"));
+    QCOMPARE(readFile(path("again.lay")), saved);
+
+    // An emptied box gives the field its text from the layout back.
+    clock->selectAll();
+    QTest::keyClick(clock, Qt::Key_Delete);
+    QCOMPARE(preview()->picture(), designed);
+}
+
+void tst_BoardPreview::followsEditsOfTheLayout()
+{
+    QVERIFY(openWithPreview(fixture("scoreboard.lay")));
+    preview()->valueBox("Game Clock")->setText("");
+    QTest::keyClicks(preview()->valueBox("Game Clock"), "04:31");
+    const QImage before = preview()->picture();
+    Screen *screen = m_designer->screen;
+    ScreenItem *clock = screen->allItems().first();
+    QCOMPARE(clock->getMyName(), QString("Clock"));
+
+    // An edit reaches the preview a moment later; the typed value stays.
+    QSignalSpy drawn(preview(), &BoardPreview::pictureChanged);
+    screen->setItemValue(clock, "Color", QColor("#00ff00"));
+    QVERIFY(drawn.wait(1000));
+    QCOMPARE(drawn.count(), 1);
+    m_designer->window.saveFile(path("green.lay"));
+    QCOMPARE(straight(preview()->picture()),
+        rendered(path("green.lay"), { "Game Clock=04:31" }, path("green.png")));
+
+    // So does its undo; a renamed item shows in the box's tooltip.
+    screen->undo();
+    QTRY_COMPARE(preview()->picture(), before);
+    screen->renameItem(clock, "Big Clock");
+    QTRY_COMPARE(preview()->valueBox("Game Clock")->toolTip(), QString("Big Clock"));
+
+    // A hidden preview does not follow; it catches up when shown again.
+    m_designer->window.boardPreviewDock()->hide();
+    drawn.clear();
+    screen->setItemValue(clock, "Color", QColor("#0000ff"));
+    QTest::qWait(3 * BoardPreview::followDelay);
+    QCOMPARE(drawn.count(), 0);
+    m_designer->window.boardPreviewDock()->show();
+    QVERIFY(drawn.wait(1000));
+    QVERIFY(preview()->picture() != before);
+}
+
+void tst_BoardPreview::scaleAndRoundLeds()
+{
+    QVERIFY(openWithPreview(fixture("scoreboard.lay")));
+    preview()->setScale(1);
+    BoardPreviewView *view = preview()->view();
+    const QImage board = preview()->picture();
+    preview()->setRoundLeds(false);
+    preview()->setScale(1);
+    QCOMPARE(view->size(), board.size());
+    QCOMPARE(view->grab().toImage().convertToFormat(QImage::Format_RGB32),
+        board.convertToFormat(QImage::Format_RGB32));
+
+    // Each canvas pixel a square of 5 x 5; as an LED, lit in its middle, dark in its corners.
+    preview()->setScale(5);
+    QCOMPARE(view->size(), board.size() * 5);
+    const QPoint lit(20, 40); // inside the clock's seven-segment digits
+    const QImage squares = view->grab().toImage();
+    for (const QPoint &inCell : { QPoint(0, 0), QPoint(2, 2), QPoint(4, 4) })
+        QCOMPARE(squares.pixel(lit * 5 + inCell), board.pixel(lit));
+    preview()->setRoundLeds(true);
+    const QImage leds = view->grab().toImage();
+    QCOMPARE(leds.pixel(lit * 5 + QPoint(2, 2)), board.pixel(lit));
+    QVERIFY(leds.pixel(lit * 5) != board.pixel(lit));
+    QCOMPARE(qGray(leds.pixel(lit * 5)), qGray(QColor(12, 12, 12).rgb()));
+
+    // Fit: the largest whole factor at which the board is in view, also as the dock grows.
+    QVERIFY(openWithPreview(QStringLiteral(EXAMPLES_DIR) + "/scoreboard.lay"));
+    const QSize small = preview()->picture().size();
+    QDockWidget *dock = m_designer->window.boardPreviewDock();
+    dock->setFloating(true);
+    dock->resize(900, 700);
+    preview()->setScale(0);
+    const QWidget *room = view->parentWidget();
+    const auto fits = [&](int scale) {
+        return small.width() * scale <= room->width() && small.height() * scale <= room->height();
+    };
+    QTRY_VERIFY(view->scale() > 1);
+    QVERIFY(fits(view->scale()));
+    QVERIFY(!fits(view->scale() + 1));
+    const int larger = view->scale();
+    dock->resize(450, 700);
+    QTRY_VERIFY(view->scale() < larger);
+    QVERIFY(fits(view->scale()));
+    QVERIFY(!fits(view->scale() + 1));
+    dock->setFloating(false);
+
+    // None of it is part of the layout.
+    QVERIFY(!m_designer->screen->isEdited());
+    QCOMPARE(m_designer->screen->undoStack()->count(), 0);
+}
+
+void tst_BoardPreview::everyFieldHasAWidestValue()
+{
+    // The tagged field choices of a text, each with a value.
+    m_designer->window.newFileActionTriggered();
+    m_designer->screen->newItem("Text");
+    ScreenItem *text = m_designer->screen->allItems().last();
+    const QStringList choices = text->content()->getEnumsFor("Text Type");
+    QCOMPARE(choices.size(), 50);
+    for (const QString &field : choices.mid(1))
+        QVERIFY2(!BoardPreview::widestValue(field).isEmpty(), qPrintable(field));
+    // A field whose name ends in another's takes its own.
+    QCOMPARE(BoardPreview::widestValue("Visitor Team Fouls"), QString("88"));
+    QCOMPARE(BoardPreview::widestValue("V Player #5 Fouls"), QString("8"));
+    QCOMPARE(BoardPreview::widestValue("Home Double Bonus"), QString("BONUS+"));
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    tst_BoardPreview test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_BoardPreview.moc"
