@@ -73,8 +73,6 @@ void tst_BoardPreview::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(QFileInfo(qEnvironmentVariable("RENDERER_BINARY")).isExecutable());
-    // The example names its picture from the repository's root, as its commands run.
-    QVERIFY(QDir::setCurrent(QStringLiteral(EXAMPLES_DIR) + "/.."));
     m_designer.reset(new ShownMainWindow);
 }
 
