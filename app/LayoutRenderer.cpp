@@ -466,13 +466,23 @@ int LayoutRenderer::play(const PlayerOptions &options, bool stream, bool png)
     const std::unique_ptr<BoardOutput> board
         = options.makeOutput(screen()->size(), [this](const QString &message) { fail(message); });
     FramePlayer player(screen(), options.clock(), m_inputDescriptor);
+    // Texts are checked for fitting when values came in (the first frame has the initial
+    // ones); a frame that does not fit is not sent when that stops the play.
+    bool filled = true;
     const bool played = player.play(
-        [this](const QByteArray &line, int number, QList<ScreenItem *> *changed) {
+        [&](const QByteArray &line, int number, QList<ScreenItem *> *changed) {
             Values values;
-            if (valuesOfLine(line, number, &values))
+            if (valuesOfLine(line, number, &values)) {
                 fill(values, changed);
+                filled = true;
+            }
         },
         [&](const QImage &frame) {
+            if (filled && reportOverflow() && m_failOnOverflow) {
+                m_stoppedByOverflow = true;
+                return false;
+            }
+            filled = false;
             board->send(frame);
             return !stream || writeFrame(frame, png);
         });
@@ -483,7 +493,9 @@ int LayoutRenderer::play(const PlayerOptions &options, bool stream, bool png)
                  .arg(options.clock().fps)
                  .arg(player.skippedTicks()));
     }
-    return played ? Success : OutputError;
+    if (played)
+        return Success;
+    return m_stoppedByOverflow ? OverflowError : OutputError;
 }
 
 bool LayoutRenderer::writeFrame(const QImage &frame, bool png)

@@ -245,6 +245,8 @@ private slots:
     void everyFrameEqualsAFullRepaint();
     void animationsPlayOnThePlayersClock();
     void aPlayerFarBehindKeepsToTheClock();
+    void overflowInPlay_data();
+    void overflowInPlay();
     void framesOfTheClock_data();
     void framesOfTheClock();
     void boardGetsTheFrameAsWired_data();
@@ -511,6 +513,40 @@ void tst_Player::aPlayerFarBehindKeepsToTheClock()
     QVERIFY(played);
     QVERIFY2(handedOut <= 6, qPrintable(QString::number(handedOut)));
     QCOMPARE(handedOut + player.skippedTicks(), qint64(20));
+}
+
+void tst_Player::overflowInPlay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("maximumFrames");
+    QTest::newRow("warned once, the play goes on")
+        << QStringList { "--fps", "20", "--frames", "4" } << 0 << 4;
+    // Stopped at the first frame that does not fit, which is not sent.
+    QTest::newRow("--fail-on-overflow stops it")
+        << QStringList { "--fps", "20", "--frames", "4", "--fail-on-overflow" } << 6 << 1;
+}
+
+void tst_Player::overflowInPlay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(int, maximumFrames);
+    const QJsonObject score
+        = text("Home Score", "<p>0</p>", QRect(0, 0, 20, 20), 14, "#ffff00", false);
+    QVERIFY(writeFile(path("cut.lay"), QJsonDocument(layout(QSize(40, 20), { score })).toJson()));
+    const Run run
+        = render(arguments << "--stream" << path("cut.lay"), "{\"Home Score\": \"12345\"}\n");
+    QCOMPARE(run.status, status);
+    const int frameBytes = 40 * 20 * 3;
+    QVERIFY2(
+        run.out.size() <= maximumFrames * frameBytes, qPrintable(QString::number(run.out.size())));
+    if (status == 0)
+        QCOMPARE(run.out.size(), maximumFrames * frameBytes);
+    // Once for the item and value, however many frames show it.
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines.first().contains("Home Score: \"12345\" does not fit item"),
+        run.errorLines.first().constData());
 }
 
 void tst_Player::framesOfTheClock_data()
