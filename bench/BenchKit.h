@@ -51,6 +51,8 @@ public:
         return m_values.empty() ? 0 : *std::max_element(m_values.begin(), m_values.end());
     }
 
+    double at(int index) const { return m_values[size_t(index)]; }
+
 private:
     std::vector<double> m_values;
 };
@@ -157,8 +159,9 @@ inline QWidget *transparentHolder(QWidget *canvas)
     return inner;
 }
 
-// Shows a bare window as the benchmarks show the program's: 1280 x 800, with the canvas
-// scrolled in the middle.
+// Shows a bare window of 1280 x 800 with the canvas in a scroll area, scrolled to the top left.
+// A floor that is compared with the program's window uses bench::ProgramLikeView instead,
+// which shows the same part of the canvas as the program does.
 inline void showWithCanvas(QMainWindow &window, QWidget *canvas)
 {
     window.resize(1280, 800);
@@ -274,8 +277,8 @@ public:
     void print(const char *title, const QStringList &order) const
     {
         std::printf("\n%s\n", title);
-        std::printf("%-28s %5s %9s %19s %9s %6s %7s %7s  %s\n", "operation", "N", "median",
-            "min-max", "floor", "ratio", "growth", "floor-g", "notes");
+        std::printf("%-28s %5s %9s %19s %9s %6s %11s %7s %7s  %s\n", "operation", "N",
+            "median", "min-max", "floor", "ratio", "ratio range", "growth", "floor-g", "notes");
         for (const QString &operation : order) {
             const Row *previous = nullptr;
             int previousSize = 0;
@@ -306,10 +309,10 @@ public:
                     notes << QStringLiteral("FAILED: did not do all its items");
                 const QString range = QStringLiteral("%1-%2").arg(
                     number(row.program.min()), number(row.program.max()));
-                std::printf("%-28s %5d %9s %19s %9s %6.2f %7s %7s  %s\n", qPrintable(operation),
-                    size, qPrintable(number(median)), qPrintable(range),
-                    qPrintable(number(floorMedian)), ratio, growth, floorGrowth,
-                    qPrintable(notes.join(QStringLiteral(", "))));
+                std::printf("%-28s %5d %9s %19s %9s %6.2f %11s %7s %7s  %s\n",
+                    qPrintable(operation), size, qPrintable(number(median)), qPrintable(range),
+                    qPrintable(number(floorMedian)), ratio, qPrintable(ratioRange(row)), growth,
+                    floorGrowth, qPrintable(notes.join(QStringLiteral(", "))));
                 previous = &row;
                 previousSize = size;
             }
@@ -330,6 +333,23 @@ private:
         Samples floor;
         bool failed = false;
     };
+
+    // The lowest and highest ratio of the program's sample to the floor's taken in the same
+    // round (samples pair up by their order); "-" when they do not pair up.
+    static QString ratioRange(const Row &row)
+    {
+        const int count = row.program.count();
+        if (count == 0 || count != row.floor.count())
+            return QStringLiteral("-");
+        double low = 0;
+        double high = 0;
+        for (int i = 0; i < count; ++i) {
+            const double ratio = row.floor.at(i) > 0 ? row.program.at(i) / row.floor.at(i) : 0;
+            low = i == 0 ? ratio : std::min(low, ratio);
+            high = i == 0 ? ratio : std::max(high, ratio);
+        }
+        return QStringLiteral("%1-%2").arg(low, 0, 'f', 2).arg(high, 0, 'f', 2);
+    }
     std::map<std::pair<QString, int>, Row> m_rows;
     std::map<QString, double> m_targets;
     std::vector<int> m_checkedSizes { 1000, 4000 };

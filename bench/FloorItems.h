@@ -2,6 +2,25 @@
 
 // The floor's items: bare Qt widgets that show a layout's records as the program's items do,
 // one styled QTextEdit per text and one painted QWidget per shape.
+//
+// What each floor does, and why that is the fair job:
+// - FloorText: a read-only, frameless QTextEdit that shows the record's text in its font,
+//   size, style and colour, centred, and a dashed border while selected. That is what the
+//   user sees of a text item. It keeps the record it was made from, as the program keeps the
+//   values it read, and writes it back with the item's geometry and the text it holds: the
+//   program never asks the editor's document for its HTML again to save or copy an unchanged
+//   text, so the floor does not either.
+// - FloorShape: a QWidget that paints the record's figure (a line across the middle, or a
+//   rectangle or square, rounded or not) with its pen and fill, and the same border while
+//   selected. It keeps its record as the program does and writes it back with the geometry.
+// - FloorShape skips the style sheet's polish, as the program's shapes do (it only adds a
+//   transparent background that shows nothing).
+// - Both repaint only when their look changes (selecting an item that is already selected
+//   paints nothing), and the floor's exported picture leaves the borders out, as the
+//   program's does.
+// - The window they sit in (bench_operations' FloorWindow) shows the canvas in a view of the
+//   size of the program's canvas view, scrolled to the same part of the canvas, so both paint
+//   the same items (bench::ProgramLikeView reads both from the program's view).
 
 #include "ProgramDriver.h"
 
@@ -70,7 +89,6 @@ public:
     QJsonObject record() override
     {
         writeGeometry(m_record, geometry());
-        m_record["Text"] = toHtml();
         return m_record;
     }
     void setSelected(bool selected) override
@@ -120,6 +138,16 @@ public:
     }
 
 protected:
+    // Not polished by the style sheet, as the program's shapes are not: the figure is drawn in
+    // the record's colours alone, and a polished widget would paint the style sheet's
+    // transparent background under it each time, which shows nothing.
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            return true;
+        return QWidget::event(event);
+    }
+
     // The record's figure: a line across the middle, or a rectangle or square, rounded or not.
     void paintEvent(QPaintEvent *) override
     {

@@ -3,7 +3,9 @@
 // Layouts for the benchmarks, and the program driven as the user drives it: mouse events
 // on frames, shortcuts, the context menu's duplicate.
 
+#include "BenchKit.h"
 #include "items/ScreenItem.h"
+#include "screen/ScreenContainer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,11 +14,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bench {
@@ -152,5 +158,64 @@ inline void triggerDuplicate(ScreenItem *item)
     }
     QMetaObject::invokeMethod(item, "duplicateSlot");
 }
+
+// The part of a canvas that a scrolled view shows, in the canvas's pixels.
+inline QRect visiblePart(const QAbstractScrollArea *view, const QWidget *canvas)
+{
+    const QWidget *viewport = view->viewport();
+    return QRect(canvas->mapFrom(viewport, QPoint(0, 0)), viewport->size()) & canvas->rect();
+}
+
+// How many of the rectangles (items' geometries on the canvas) lie at least partly in `part`.
+inline int countInside(const QList<QRect> &geometries, const QRect &part)
+{
+    return int(std::count_if(geometries.begin(), geometries.end(),
+        [&](const QRect &geometry) { return geometry.intersects(part); }));
+}
+
+// A bare window that shows a canvas as the program's window shows its own: a scrolled view
+// of the same size, scrolled to the same part of the canvas. The size and the scroll position
+// are read from the program's view each time match() runs, so they are never written twice.
+class ProgramLikeView
+{
+public:
+    ProgramLikeView(QMainWindow &window, QWidget *canvas) : m_canvas(canvas)
+    {
+        window.resize(1280, 800);
+        m_scroll = new QScrollArea(&window);
+        m_scroll->setAlignment(Qt::AlignCenter);
+        m_scroll->setWidget(transparentHolder(canvas));
+        window.setCentralWidget(m_scroll);
+        window.show();
+    }
+
+    QScrollArea *scrollArea() const { return m_scroll; }
+    QRect visible() const { return visiblePart(m_scroll, m_canvas); }
+
+    // Sizes the view as the program's canvas view and scrolls it to the same part; true when
+    // the same part of the canvas is on screen.
+    bool match(const ScreenContainer *program)
+    {
+        const QRect wanted = visiblePart(program, program->canvasView());
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const QSize difference = program->viewport()->size() - m_scroll->viewport()->size();
+            if (!difference.isNull())
+                m_scroll->setFixedSize(m_scroll->size() + difference);
+            QCoreApplication::processEvents();
+            m_scroll->horizontalScrollBar()->setValue(wanted.x());
+            m_scroll->verticalScrollBar()->setValue(wanted.y());
+            if (visible() == wanted)
+                return true;
+        }
+        std::fprintf(stderr, "warning: the floor shows %d,%d %dx%d of the canvas, the program %d,%d %dx%d\n",
+            visible().x(), visible().y(), visible().width(), visible().height(), wanted.x(),
+            wanted.y(), wanted.width(), wanted.height());
+        return false;
+    }
+
+private:
+    QWidget *m_canvas;
+    QScrollArea *m_scroll = nullptr;
+};
 
 } // namespace bench

@@ -1,19 +1,25 @@
 // The editing operations on many items, as the user runs them in the program's shown window,
 // against a floor: the same job done with bare Qt widgets (one styled QTextEdit per text, one
-// painted QWidget per shape) on a canvas in a bare QMainWindow, under the same style sheet.
+// painted QWidget per shape) on a canvas in a bare QMainWindow, under the same style sheet,
+// in a view of the same size scrolled to the same part of the canvas as the program's.
 //
-// Each round runs the program and then the floor (the order alternating between rounds) through
-// the same sequence on N items: open, select all, drag steps, copy, save, export, duplicate,
-// delete (the N duplicates), cut (the N others), paste. Every operation that changes what the
-// canvas shows is timed until the window has painted; delete and cut include the deferred
-// deletes of the items.
+// Each operation is timed from its own starting state, made afresh before it and not timed:
+//   open          an empty canvas
+//   select all    the layout open, nothing selected
+//   drag step     everything selected, the mouse pressed on the first item
+//   copy, save    everything selected and dragged by 10 pixels
+//   export, duplicate, cut   everything selected
+//   delete        everything selected and duplicated (the N duplicates are deleted)
+//   paste         everything cut
+// The operations run in an order shuffled per round, the same for the program and the floor,
+// which take turns going first. Every operation that changes what the canvas shows is timed
+// until the window has painted; delete and cut include the deferred deletes of the items.
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_operations [--quick] [--sizes 250,1000] [--rounds N]
 //      [--only open,drag] [--kind texts|shapes]
 // After the table, the same program opens 1000 texts with Auto Size on against Auto Size off;
 // --auto-size runs only that comparison.
 // BENCH_TRACE=1 prints every timed step, with the part spent in the call before the event loop.
-
 #include "BenchKit.h"
 #include "FloorItems.h"
 #include "ProgramDriver.h"
@@ -21,6 +27,7 @@
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
+#include "screen/ScreenContainer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +50,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <random>
+
 namespace {
 using bench::bordersLeftOut;
 using bench::canvasSize;
@@ -61,19 +70,23 @@ const char *const floorFormat = "floor/items";
 class FloorWindow
 {
 public:
-    FloorWindow()
-    {
-        m_canvas = new bench::BlackCanvas(canvasSize);
-        bench::showWithCanvas(m_window, m_canvas);
-    }
+    FloorWindow() : m_canvas(new bench::BlackCanvas(canvasSize)), m_view(m_window, m_canvas) {}
     ~FloorWindow() { clear(); }
 
     QMainWindow &window() { return m_window; }
+    bench::ProgramLikeView &view() { return m_view; }
     int count() const { return int(m_items.size()); }
     int selectedCount() const
     {
         return int(std::count_if(
             m_items.begin(), m_items.end(), [](FloorItem *item) { return item->isSelected(); }));
+    }
+    QList<QRect> geometries() const
+    {
+        QList<QRect> result;
+        for (FloorItem *item : m_items)
+            result << item->widget()->geometry();
+        return result;
     }
 
     void clear()
@@ -97,12 +110,15 @@ public:
             item->setSelected(true);
     }
 
+    // Moves the selected items, then asks the canvas to repaint once, as the program does:
+    // Qt then paints the whole canvas instead of collecting every item's old and new place.
     void moveSelection(QPoint offset)
     {
         for (FloorItem *item : m_items) {
             if (item->isSelected())
                 item->widget()->move(item->widget()->pos() + offset);
         }
+        m_canvas->update();
     }
 
     QJsonArray selectedRecords()
@@ -204,10 +220,11 @@ private:
 
     QMainWindow m_window;
     QWidget *m_canvas = nullptr;
+    bench::ProgramLikeView m_view;
     std::vector<FloorItem *> m_items;
 };
 
-// --- The program, driven as the user drives it. ---------------------------------------------
+// --- One side of the comparison: the program driven as the user drives it, or its floor. ----
 
 struct Paths
 {
@@ -217,26 +234,280 @@ struct Paths
     QString picture;
 };
 
-// Times the operations of one side (the program or its floor) into the table.
+const QStringList operationNames = { "open", "select all", "drag step", "copy", "save", "export",
+    "duplicate", "delete", "cut", "paste" };
+
+// What one side does for the user, step by step, and the checks that it did all its items.
+class Side
+{
+public:
+    virtual ~Side() = default;
+    virtual QWidget *window() = 0;
+    virtual bool isFloor() const = 0;
+    virtual void prepare() {}
+    virtual void clear() = 0;
+    virtual void open() = 0;
+    virtual int count() = 0;
+    virtual int selectedCount() = 0;
+    virtual QList<QRect> geometries() = 0;
+    virtual QRect visible() = 0;
+    virtual void selectAll() = 0;
+    virtual void beginDrag() = 0;
+    // Odd steps take the selection 10 pixels to the right, even steps back.
+    virtual void dragStep(int step) = 0;
+    virtual bool dragged(int step) = 0;
+    virtual void endDrag() = 0;
+    virtual void copy() = 0;
+    virtual bool copied() { return true; }
+    virtual void save() = 0;
+    virtual bool saved() { return true; }
+    virtual void exportPicture() = 0;
+    virtual bool exported() { return true; }
+    virtual void duplicate() = 0;
+    virtual void deleteSelection() = 0;
+    virtual void cut() = 0;
+    virtual void paste() = 0;
+};
+
+// The program's shown window, driven by its shortcuts, menus and mouse events on frames.
+class ProgramSide final : public Side
+{
+public:
+    ProgramSide(MainWindow &window, const Paths &paths) : m_window(window), m_paths(paths) {}
+
+    QWidget *window() override { return &m_window; }
+    bool isFloor() const override { return false; }
+    Screen *canvas() { return m_window.screen(); }
+
+    void prepare() override
+    {
+        // The window is active, as for the user: a frame takes the focus on a click.
+        m_window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&m_window))
+            std::fprintf(stderr, "warning: the main window did not become active\n");
+    }
+    void clear() override
+    {
+        m_window.openFile(m_paths.empty);
+        bench::spinUntil([&] { return canvas()->allItems().isEmpty(); });
+    }
+    void open() override { m_window.openFile(m_paths.layout); }
+    int count() override { return int(canvas()->allItems().size()); }
+    int selectedCount() override { return int(canvas()->selectedItems().size()); }
+    QList<QRect> geometries() override
+    {
+        QList<QRect> result;
+        for (ScreenItem *item : canvas()->allItems())
+            result << item->geometry();
+        return result;
+    }
+    QRect visible() override
+    {
+        return bench::visiblePart(m_window.container(), m_window.container()->canvasView());
+    }
+    void selectAll() override { bench::pressShortcut(&m_window, QKeySequence("Ctrl+A")); }
+
+    void beginDrag() override
+    {
+        m_grabbed = canvas()->allItems().value(0);
+        if (!m_grabbed)
+            return;
+        m_start = m_grabbed->geometry().center();
+        m_firstX = m_grabbed->x();
+        // A frame takes the mouse once it has the focus, as after the user's first click.
+        m_grabbed->setFocus();
+        bench::settle();
+        bench::sendMouse(m_grabbed, QEvent::MouseMove, m_start, Qt::NoButton, Qt::NoButton);
+        bench::sendMouse(
+            m_grabbed, QEvent::MouseButtonPress, m_start, Qt::LeftButton, Qt::LeftButton);
+    }
+    void dragStep(int step) override
+    {
+        if (m_grabbed)
+            bench::sendMouse(m_grabbed, QEvent::MouseMove, m_start + QPoint(offset(step), 0),
+                Qt::NoButton, Qt::LeftButton);
+    }
+    bool dragged(int step) override
+    {
+        return m_grabbed && m_grabbed->x() == m_firstX + offset(step);
+    }
+    void endDrag() override
+    {
+        if (m_grabbed)
+            bench::sendMouse(
+                m_grabbed, QEvent::MouseButtonRelease, m_start, Qt::LeftButton, Qt::NoButton);
+        m_grabbed = nullptr;
+    }
+
+    void copy() override { bench::pressShortcut(&m_window, QKeySequence("Ctrl+C")); }
+    bool copied() override
+    {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        return data && data->hasFormat("Screen/ItemsJson");
+    }
+    void save() override
+    {
+        QFile::remove(m_paths.saved);
+        m_window.saveFile(m_paths.saved);
+    }
+    bool saved() override { return QFile::exists(m_paths.saved); }
+    void exportPicture() override
+    {
+        QFile::remove(m_paths.picture);
+        m_window.exportPicture(m_paths.picture);
+    }
+    bool exported() override
+    {
+        return bench::spinUntil([&] { return QFile::exists(m_paths.picture); });
+    }
+    void duplicate() override { bench::triggerDuplicate(canvas()->allItems().value(0)); }
+    void deleteSelection() override { QTest::keyClick(canvas(), Qt::Key_Delete); }
+    void cut() override { bench::pressShortcut(&m_window, QKeySequence("Ctrl+X")); }
+    void paste() override { bench::pressShortcut(&m_window, QKeySequence("Ctrl+V")); }
+
+private:
+    static int offset(int step) { return step % 2 ? 10 : 0; }
+
+    MainWindow &m_window;
+    const Paths &m_paths;
+    ScreenItem *m_grabbed = nullptr;
+    QPoint m_start;
+    int m_firstX = 0;
+};
+
+// The floor's window, in a view that matches the program's canvas view before every round.
+class FloorSide final : public Side
+{
+public:
+    FloorSide(FloorWindow &floor, const ScreenContainer *programView, const Paths &paths)
+        : m_floor(floor), m_programView(programView), m_paths(paths)
+    {
+    }
+
+    QWidget *window() override { return &m_floor.window(); }
+    bool isFloor() const override { return true; }
+    void prepare() override { m_floor.view().match(m_programView); }
+    void clear() override { m_floor.clear(); }
+    void open() override { m_floor.open(m_paths.layout); }
+    int count() override { return m_floor.count(); }
+    int selectedCount() override { return m_floor.selectedCount(); }
+    QList<QRect> geometries() override { return m_floor.geometries(); }
+    QRect visible() override { return m_floor.view().visible(); }
+    void selectAll() override { m_floor.selectAll(); }
+    void beginDrag() override {}
+    void dragStep(int step) override { m_floor.moveSelection(QPoint(step % 2 ? 10 : -10, 0)); }
+    bool dragged(int) override { return true; }
+    void endDrag() override {}
+    void copy() override { m_floor.copy(); }
+    void save() override { m_floor.save(m_paths.saved); }
+    void exportPicture() override { m_floor.exportPicture(m_paths.picture); }
+    void duplicate() override { m_floor.duplicate(); }
+    void deleteSelection() override { m_floor.deleteSelection(); }
+    void cut() override { m_floor.cut(); }
+    void paste() override { m_floor.paste(); }
+
+private:
+    FloorWindow &m_floor;
+    const ScreenContainer *m_programView;
+    const Paths &m_paths;
+};
+
+// Times the operations of one side into the table, each from its own starting state.
 class Run
 {
-protected:
-    Run(QWidget *window, bench::Table &table, const bench::Options &options, bool floor)
-        : m_probe(window), m_table(table), m_options(options), m_floor(floor)
+public:
+    Run(Side &side, bench::Table &table, const bench::Options &options)
+        : m_side(side), m_probe(side.window()), m_table(table), m_options(options)
     {
+    }
+
+    void round(Kind kind, int n, const QStringList &order, bool tellOnScreen)
+    {
+        m_kind = kind;
+        m_n = n;
+        m_side.prepare();
+        for (const QString &operation : order) {
+            const QString key = QStringLiteral("%1 %2").arg(operation, kindName(kind));
+            if (m_options.wants(key))
+                run(operation, tellOnScreen && operation == QLatin1String("select all"));
+        }
+    }
+
+private:
+    // Makes the operation's starting state, untimed, then times it.
+    void run(const QString &operation, bool tellOnScreen)
+    {
+        Side &s = m_side;
+        const int n = m_n;
+        s.clear();
+        bench::settle();
+        if (operation == QLatin1String("open")) {
+            timed(operation, true, [&] { s.open(); }, [&] { return s.count() == n; });
+            return;
+        }
+        s.open();
+        bench::spinUntil([&] { return s.count() == n; });
+        bench::settle();
+        if (tellOnScreen)
+            std::fprintf(stderr, "%s %s %d: %d items on screen\n", s.isFloor() ? "floor" : "program",
+                kindName(m_kind), n, bench::countInside(s.geometries(), s.visible()));
+        if (operation == QLatin1String("select all")) {
+            timed(operation, true, [&] { s.selectAll(); }, [&] { return s.selectedCount() == n; });
+            return;
+        }
+        s.selectAll();
+        bench::settle();
+        if (operation == QLatin1String("drag step")) {
+            s.beginDrag();
+            bench::settle();
+            for (int step = 1; step <= dragSteps; ++step)
+                timed(operation, true, [&] { s.dragStep(step); }, [&] { return s.dragged(step); });
+            s.endDrag();
+            bench::settle();
+            return;
+        }
+        if (operation == QLatin1String("copy") || operation == QLatin1String("save")) {
+            s.beginDrag();
+            bench::settle();
+            s.dragStep(1);
+            bench::settle();
+            s.endDrag();
+            bench::settle();
+            if (operation == QLatin1String("copy"))
+                timed(operation, false, [&] { s.copy(); }, [&] { return s.copied(); });
+            else
+                timed(operation, false, [&] { s.save(); }, [&] { return s.saved(); });
+            return;
+        }
+        if (operation == QLatin1String("export")) {
+            timed(operation, false, [&] { s.exportPicture(); }, [&] { return s.exported(); });
+        } else if (operation == QLatin1String("duplicate")) {
+            timed(operation, true, [&] { s.duplicate(); },
+                [&] { return s.count() == 2 * n && s.selectedCount() == n; });
+        } else if (operation == QLatin1String("delete")) {
+            s.duplicate();
+            bench::spinUntil([&] { return s.count() == 2 * n; });
+            bench::settle();
+            timed(operation, true, [&] { s.deleteSelection(); },
+                [&] { return bench::spinUntil([&] { return s.count() == n; }); });
+        } else if (operation == QLatin1String("cut")) {
+            timed(operation, true, [&] { s.cut(); },
+                [&] { return bench::spinUntil([&] { return s.count() == 0; }); });
+        } else if (operation == QLatin1String("paste")) {
+            s.cut();
+            bench::spinUntil([&] { return s.count() == 0; });
+            bench::settle();
+            timed(operation, true, [&] { s.paste(); },
+                [&] { return s.count() == n && s.selectedCount() == n; });
+        }
     }
 
     // Times `operation` until painted (or until the event loop has run once), then checks
     // that it did all its items; a round that did not is not recorded.
-    void timed(const char *name, bool paints, const std::function<void()> &operation,
+    void timed(const QString &name, bool paints, const std::function<void()> &operation,
         const std::function<bool()> &done)
     {
         const QString key = QStringLiteral("%1 %2").arg(name, kindName(m_kind));
-        if (!m_options.wants(key)) {
-            operation();
-            bench::settle();
-            return;
-        }
         m_probe.arm();
         QElapsedTimer timer;
         timer.start();
@@ -251,167 +522,23 @@ protected:
         complete = complete && done();
         if (qEnvironmentVariableIsSet("BENCH_TRACE"))
             std::fprintf(stderr, "%s %s %d: %.1f ms, of which %.1f ms in the call%s\n",
-                m_floor ? "floor" : "program", qPrintable(key), m_n, ms, handlerMs,
+                m_side.isFloor() ? "floor" : "program", qPrintable(key), m_n, ms, handlerMs,
                 complete ? "" : " (incomplete)");
         if (!complete)
             m_table.markFailed(key, m_n);
-        else if (m_floor)
+        else if (m_side.isFloor())
             m_table.floor(key, m_n).add(ms);
         else
             m_table.program(key, m_n).add(ms);
         bench::settle();
     }
 
-    Kind m_kind = Kind::Texts;
-    int m_n = 0;
-
-private:
+    Side &m_side;
     bench::PaintProbe m_probe;
     bench::Table &m_table;
     const bench::Options &m_options;
-    bool m_floor = false;
-};
-
-// One round of every operation in the program's window.
-class ProgramRun final : public Run
-{
-public:
-    ProgramRun(MainWindow &window, bench::Table &table, const bench::Options &options)
-        : Run(&window, table, options, false), m_window(window)
-    {
-    }
-
-    void round(Kind kind, int n, const Paths &paths)
-    {
-        m_kind = kind;
-        m_n = n;
-        Screen *canvas = m_window.screen();
-        // The window is active, as for the user: a frame takes the focus on a click.
-        m_window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&m_window))
-            std::fprintf(stderr, "warning: the main window did not become active\n");
-        m_window.openFile(paths.empty);
-        bench::spinUntil([&] { return canvas->allItems().isEmpty(); });
-        bench::settle();
-
-        timed(
-            "open", true, [&] { m_window.openFile(paths.layout); },
-            [&] { return canvas->allItems().size() == n; });
-        timed(
-            "select all", true, [&] { bench::pressShortcut(&m_window, QKeySequence("Ctrl+A")); },
-            [&] { return canvas->selectedItems().size() == n; });
-
-        ScreenItem *grabbed = canvas->allItems().value(0);
-        const QPoint start = grabbed ? grabbed->geometry().center() : QPoint();
-        const int firstX = grabbed ? grabbed->x() : 0;
-        if (grabbed) {
-            // A frame takes the mouse once it has the focus, as after the user's first click.
-            grabbed->setFocus();
-            bench::settle();
-            bench::sendMouse(grabbed, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
-            bench::sendMouse(
-                grabbed, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-            bench::settle();
-        }
-        for (int step = 1; grabbed && step <= dragSteps; ++step) {
-            const QPoint offset(step % 2 ? 10 : 0, 0);
-            timed(
-                "drag step", true,
-                [&] {
-                    bench::sendMouse(
-                        grabbed, QEvent::MouseMove, start + offset, Qt::NoButton, Qt::LeftButton);
-                },
-                [&] { return grabbed->x() == firstX + offset.x(); });
-        }
-        if (grabbed) {
-            bench::sendMouse(
-                grabbed, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
-            bench::settle();
-        }
-
-        timed(
-            "copy", false, [&] { bench::pressShortcut(&m_window, QKeySequence("Ctrl+C")); },
-            [&] {
-                const QMimeData *data = QApplication::clipboard()->mimeData();
-                return data && data->hasFormat("Screen/ItemsJson");
-            });
-        QFile::remove(paths.saved);
-        timed(
-            "save", false, [&] { m_window.saveFile(paths.saved); },
-            [&] { return QFile::exists(paths.saved); });
-        QFile::remove(paths.picture);
-        timed(
-            "export", false, [&] { m_window.exportPicture(paths.picture); },
-            [&] { return bench::spinUntil([&] { return QFile::exists(paths.picture); }); });
-
-        timed(
-            "duplicate", true, [&] { bench::triggerDuplicate(canvas->allItems().value(0)); },
-            [&] {
-                return canvas->allItems().size() == 2 * n && canvas->selectedItems().size() == n;
-            });
-        timed(
-            "delete", true, [&] { QTest::keyClick(canvas, Qt::Key_Delete); },
-            [&] { return bench::spinUntil([&] { return canvas->allItems().size() == n; }); });
-
-        bench::pressShortcut(&m_window, QKeySequence("Ctrl+A"));
-        bench::settle();
-        timed(
-            "cut", true, [&] { bench::pressShortcut(&m_window, QKeySequence("Ctrl+X")); },
-            [&] { return bench::spinUntil([&] { return canvas->allItems().isEmpty(); }); });
-        timed(
-            "paste", true, [&] { bench::pressShortcut(&m_window, QKeySequence("Ctrl+V")); },
-            [&] { return canvas->allItems().size() == n && canvas->selectedItems().size() == n; });
-    }
-
-private:
-    MainWindow &m_window;
-};
-
-class FloorRun final : public Run
-{
-public:
-    FloorRun(FloorWindow &floor, bench::Table &table, const bench::Options &options)
-        : Run(&floor.window(), table, options, true), m_floor(floor)
-    {
-    }
-
-    void round(Kind kind, int n, const Paths &paths)
-    {
-        m_kind = kind;
-        m_n = n;
-        FloorWindow &f = m_floor;
-        f.clear();
-        bench::settle();
-        timed(
-            "open", true, [&] { f.open(paths.layout); }, [&] { return f.count() == n; });
-        timed(
-            "select all", true, [&] { f.selectAll(); }, [&] { return f.selectedCount() == n; });
-        for (int step = 1; step <= dragSteps; ++step) {
-            timed(
-                "drag step", true, [&] { f.moveSelection(QPoint(step % 2 ? 10 : -10, 0)); },
-                [] { return true; });
-        }
-        timed(
-            "copy", false, [&] { f.copy(); }, [] { return true; });
-        timed(
-            "save", false, [&] { f.save(paths.saved); }, [] { return true; });
-        timed(
-            "export", false, [&] { f.exportPicture(paths.picture); }, [] { return true; });
-        timed(
-            "duplicate", true, [&] { f.duplicate(); },
-            [&] { return f.count() == 2 * n && f.selectedCount() == n; });
-        timed(
-            "delete", true, [&] { f.deleteSelection(); }, [&] { return f.count() == n; });
-        f.selectAll();
-        bench::settle();
-        timed(
-            "cut", true, [&] { f.cut(); }, [&] { return f.count() == 0; });
-        timed(
-            "paste", true, [&] { f.paste(); }, [&] { return f.count() == n; });
-    }
-
-private:
-    FloorWindow &m_floor;
+    Kind m_kind = Kind::Texts;
+    int m_n = 0;
 };
 // --- Auto Size: the program against itself with Auto Size off. ---------------------------------
 
@@ -532,8 +659,10 @@ int main(int argc, char **argv)
     window.show();
     if (application.styleSheet() != bench::styleSheet())
         std::fprintf(stderr, "warning: the application does not use the program's style sheet\n");
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
     FloorWindow floor;
-    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&floor.window()))
+    if (!QTest::qWaitForWindowExposed(&floor.window()))
         return 1;
 
     bench::Table table;
@@ -541,8 +670,10 @@ int main(int argc, char **argv)
         for (Kind kind : { Kind::Texts, Kind::Shapes })
             table.setTargetRatio(QStringLiteral("%1 %2").arg(operation, kindName(kind)), 1.5);
     }
-    ProgramRun program(window, table, options);
-    FloorRun bare(floor, table, options);
+    ProgramSide programSide(window, paths);
+    FloorSide floorSide(floor, window.container(), paths);
+    Run program(programSide, table, options);
+    Run bare(floorSide, table, options);
     QElapsedTimer total;
     total.start();
     const bool autoSizeOnly = options.rest.contains("--auto-size");
@@ -551,12 +682,16 @@ int main(int argc, char **argv)
             bench::writeFile(paths.layout, bench::makeDocument(kind, n));
             const int rounds = options.roundsOr(3, 3);
             for (int round = 0; round < rounds; ++round) {
+                QStringList order = operationNames;
+                std::mt19937 shuffler(unsigned(n * 100 + round));
+                std::shuffle(order.begin(), order.end(), shuffler);
+                const bool tell = round == 0;
                 if (round % 2 == 0) {
-                    program.round(kind, n, paths);
-                    bare.round(kind, n, paths);
+                    program.round(kind, n, order, tell);
+                    bare.round(kind, n, order, tell);
                 } else {
-                    bare.round(kind, n, paths);
-                    program.round(kind, n, paths);
+                    bare.round(kind, n, order, tell);
+                    program.round(kind, n, order, tell);
                 }
             }
             std::fprintf(
@@ -576,7 +711,8 @@ int main(int argc, char **argv)
             order << QStringLiteral("%1 %2").arg(operation, kindName(kind));
     }
     table.print("Operations in the shown main window against bare Qt widgets, milliseconds "
-                "(median, min-max of the program; floor median; growth = median / median at N/2)",
+                "(median, min-max of the program; floor median; ratio of the medians and the range of the "
+                "per-round ratios; growth = median / median at N/2)",
         order);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
+#include "screen/ScreenContainer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -139,12 +140,12 @@ private:
     std::vector<Item> m_items;
 };
 
-// A shown bare window with a scrolled canvas.
+// A shown bare window with a scrolled canvas, in a view like the program's.
 template <typename Canvas> struct Window
 {
-    Window() { bench::showWithCanvas(window, canvas); }
     QMainWindow window;
     Canvas *canvas = new Canvas(bench::canvasSize);
+    bench::ProgramLikeView view { window, canvas };
 };
 
 size_t heapInUse()
@@ -186,6 +187,8 @@ int main(int argc, char **argv)
         if (!QTest::qWaitForWindowExposed(window))
             return 1;
     }
+    for (bench::ProgramLikeView *view : { &floor.view, &painted.view, &single.view })
+        view->match(program.container());
     Screen *canvas = program.screen();
     const QJsonObject empty = QJsonDocument::fromJson(bench::makeDocument(Kind::Texts, 0)).object();
 
