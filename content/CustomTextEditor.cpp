@@ -18,7 +18,9 @@ CustomTextEditor::CustomTextEditor(QWidget *parent) : QTextEdit(parent)
     // marks. It is a margin, not a drawn frame: on the canvas a frame has nothing to draw,
     // and asking the style for it was a tenth of every repaint of a text.
     setFrameShape(QFrame::NoFrame);
-    setFullHeight(false);
+    // Full height from the start: changing it once the editor is shown moves its viewport,
+    // which costs every overlapping item on the canvas a new clip.
+    setFullHeight(true);
     // The canvas shows through a text: the style sheet of the canvas's holder makes the
     // background of everything on it transparent. Filling it with nothing still cost a
     // painter and a style sheet lookup for the editor and for its viewport on every repaint.
@@ -36,8 +38,9 @@ CustomTextEditor::CustomTextEditor(QWidget *parent) : QTextEdit(parent)
 void CustomTextEditor::setFullHeight(bool fullHeight)
 {
     const int ring = fullHeight ? 0 : 1;
-    if (viewportMargins().top() != ring)
-        setViewportMargins(1, ring, 1, ring);
+    const QMargins margins(1, ring, 1, ring);
+    if (viewportMargins() != margins)
+        setViewportMargins(margins);
 }
 
 bool CustomTextEditor::hasFullHeight() const

@@ -441,9 +441,10 @@ QPair<int, int> litRows(QTextDocument *document, int from, int to)
     }
     int first = 0;
     int last = -1;
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto *pixel = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (qAlpha(pixel[x]) != 0) {
                 if (last < first)
                     first = from + y;
@@ -578,9 +579,13 @@ void TextOutput::placeVertically(Placement placement)
     setTopMargin(document, topMargin + 1);
     // The margins above count the root frame's own bottom margin as part of the text and
     // keep a spacing of two pixels: a short item would lose the text's top or bottom rows.
-    // A text whose lit rows fit the item moves just far enough to show them all.
-    if (const int shift = shiftIntoItem(document, editorHeight, placement == Placement::Middle))
-        setTopMargin(document, topMargin + 1 + shift);
+    // A text whose lit rows fit the item moves just far enough to show them all; a text that
+    // is cut anyway stays where it is.
+    if (!m_overflowing) {
+        const int shift = shiftIntoItem(document, editorHeight, placement == Placement::Middle);
+        if (shift)
+            setTopMargin(document, topMargin + 1 + shift);
+    }
     m_editor->blockSignals(wasBlocked);
 }
 
