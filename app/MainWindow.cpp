@@ -7,6 +7,7 @@
 #include "items/ItemTypesDragBar.h"
 #include "items/ScreenItem.h"
 #include "items/ToolBarForScreenItem.h"
+#include "screen/LayersPanel.h"
 #include "screen/LayoutDocument.h"
 #include "screen/Screen.h"
 #include "screen/ScreenContainer.h"
@@ -395,12 +396,18 @@ void MainWindow::createUi()
     m_boardPreviewDock->setObjectName(QStringLiteral("Board Preview"));
     m_boardPreview = new BoardPreview(m_screen, m_boardPreviewDock);
     m_boardPreviewDock->setWidget(m_boardPreview);
+    m_layersDock = new QDockWidget(tr("Layers"), this);
+    m_layersPanel = new LayersPanel(m_layersDock);
+    m_layersDock->setWidget(m_layersPanel);
 
     connect(m_itemTypesPanel, &ItemTypesDragBar::signalNewItem, m_screen, &Screen::newItem);
     connect(m_screen, &Screen::showSettingsFor, m_settingsEditor, &SettingsEditor::setActiveItem);
     m_layerToolBar->setScreen(m_screen);
 
-    addDockWidget(Qt::RightDockWidgetArea, m_settingsDock);
+    addDockWidget(Qt::RightDockWidgetArea, m_layersDock);
+    // Beside the settings editor, above it: the editor keeps running down to the bottom edge.
+    splitDockWidget(m_layersDock, m_settingsDock, Qt::Vertical);
+    resizeDocks({ m_layersDock, m_settingsDock }, { 180, 600 }, Qt::Vertical);
     addDockWidget(Qt::TopDockWidgetArea, m_itemTypesDock);
     addDockWidget(Qt::BottomDockWidgetArea, m_screenSettingsDock);
     addDockWidget(Qt::RightDockWidgetArea, m_boardPreviewDock);
@@ -410,6 +417,9 @@ void MainWindow::createUi()
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
     m_screenSettings->setScreen(m_screen);
+    m_layersPanel->setScreen(m_screen);
+    // It keeps its title, which names the list.
+    m_layersDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
 
     for (QDockWidget *dock : { m_settingsDock, m_itemTypesDock, m_screenSettingsDock }) {
         dock->setTitleBarWidget(new QWidget(dock));

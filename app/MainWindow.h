@@ -17,6 +17,7 @@ class QMenuBar;
 class QShortcut;
 class BoardPreview;
 class ItemTypesDragBar;
+class LayersPanel;
 class Screen;
 class ScreenContainer;
 class ScreenSettings;
@@ -42,6 +43,7 @@ public:
     QLabel *pointerLabel() const { return m_pointerLabel; }
     QLabel *gestureLabel() const { return m_gestureLabel; }
     ScreenContainer *container() const { return m_container; }
+    LayersPanel *layersPanel() const { return m_layersPanel; }
     QString filePath() const { return m_filePath; }
     BoardPreview *boardPreview() const { return m_boardPreview; }
     QDockWidget *boardPreviewDock() const { return m_boardPreviewDock; }
@@ -129,6 +131,8 @@ private:
     QDockWidget *m_itemTypesDock = nullptr;
     QDockWidget *m_boardPreviewDock = nullptr;
     BoardPreview *m_boardPreview = nullptr;
+    QDockWidget *m_layersDock = nullptr;
+    LayersPanel *m_layersPanel = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_helpMenu = nullptr;

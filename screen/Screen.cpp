@@ -135,6 +135,7 @@ void Screen::addScreenItem(ScreenItem *item)
     connect(item, &ScreenItem::activated, this, &Screen::deactivateFor);
     connect(item, &ScreenItem::activated, this, &Screen::setActiveItem);
     connect(item, &QObject::destroyed, this, &Screen::screenItemDeleted);
+    emit itemsChanged();
 }
 
 bool Screen::isKnownItemType(const QString &typeName)
@@ -265,12 +266,9 @@ void Screen::screenItemDeleted(QObject *item)
     const auto isItem = [item](ScreenItem *entry) { return static_cast<QObject *>(entry) == item; };
     m_allItems.erase(
         std::remove_if(m_allItems.begin(), m_allItems.end(), isItem), m_allItems.end());
-    const int selected = m_selectedItems.size();
     m_selectedItems.erase(std::remove_if(m_selectedItems.begin(), m_selectedItems.end(), isItem),
         m_selectedItems.end());
     m_deactivations.remove(item);
-    if (m_selectedItems.size() != selected)
-        emit selectionChanged();
 }
 
 void Screen::setActiveItem(ScreenItem *item)
@@ -601,6 +599,7 @@ void Screen::renameItem(ScreenItem *item, const QString &name)
     item->setMyName(name);
     const int gesture = gestureFor(QStringLiteral("Rename %1").arg(index));
     pushStep(new ItemRecordCommand(this, index, before, item->toJson(), tr("Rename"), gesture));
+    emit itemsChanged();
 }
 
 void Screen::valueEditedInPlace(ScreenItem *item, const QString &key, const QVariant &previous)
@@ -665,6 +664,21 @@ void Screen::duplicateItems(const QList<ScreenItem *> &items)
     // Each copy lies exactly over its source: the panel follows the selection, showing the
     // one copy, or nothing for several.
     pushAdded(records, tr("Duplicate"));
+}
+
+void Screen::selectItems(const QList<ScreenItem *> &items)
+{
+    setSelection(items);
+    if (items.size() == 1)
+        activate(items.first());
+    else
+        clearActiveItem();
+}
+
+void Screen::restackItem(ScreenItem *item, int index)
+{
+    if (!m_allItems.isEmpty())
+        moveItemTo(item, qBound(0, index, m_allItems.size() - 1), tr("Restack"));
 }
 
 void Screen::setGeometries(
@@ -897,6 +911,8 @@ void Screen::removeItemsAt(const QVector<int> &indexes)
     if (showsOne && m_selectedItems.isEmpty())
         emit showSettingsFor(nullptr);
     update();
+    if (!items.isEmpty())
+        emit itemsChanged();
 }
 
 void Screen::setGeometriesAt(const QVector<QPair<int, QRect>> &geometries)
@@ -918,6 +934,8 @@ void Screen::applyRecordAt(int index, const QJsonObject &record)
         return;
     const StepScope scope(this);
     m_allItems.at(index)->fromJson(record);
+    // The record may hold another name.
+    emit itemsChanged();
 }
 
 void Screen::reorderItems(const QVector<int> &order)
@@ -930,6 +948,7 @@ void Screen::reorderItems(const QVector<int> &order)
         reordered.append(m_allItems.at(from));
     m_allItems = reordered;
     restack();
+    emit itemsChanged();
 }
 
 void Screen::applyCanvas(QSize size, const QColor &background)
@@ -966,6 +985,7 @@ void Screen::clearItems()
         m_selectedItems.clear();
         emit selectionChanged();
     }
+    emit itemsChanged();
     m_shapeCounter = 0;
     m_textCounter = 0;
     m_imageCounter = 0;

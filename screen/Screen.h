@@ -122,6 +122,11 @@ public:
     void moveLayerUp(ScreenItem *item) override;
     void moveLayerDown(ScreenItem *item) override;
     void deleteSelectedItems();
+    // Selects exactly these items, the last one the key item; one is also made the active
+    // item.
+    void selectItems(const QList<ScreenItem *> &items);
+    // Puts the item at the place in the stacking order (0 is the bottom); one step.
+    void restackItem(ScreenItem *item, int index);
     // Lines the selected items up on the selection's bounding box, or with toKeyItem on the
     // item selected last, which stays; one step. Needs two selected items.
     void alignSelection(Alignment alignment, bool toKeyItem);
@@ -160,6 +165,8 @@ signals:
     void editedChanged(bool edited);
     // The selected items changed (which ones, not their geometry or values).
     void selectionChanged();
+    // Items came, went or changed places in the stacking order, or one was renamed.
+    void itemsChanged();
     // The canvas pixel under the pointer.
     void pointerAt(QPoint canvasPoint);
     // The bounding box of the items a mouse gesture moves or resizes, while it lasts; an

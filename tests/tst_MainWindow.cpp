@@ -6,6 +6,7 @@
 #include "items/ItemTypesDragBar.h"
 #include "items/ScreenItem.h"
 #include "items/ToolBarForScreenItem.h"
+#include "screen/LayersPanel.h"
 #include "screen/Screen.h"
 #include "screen/ScreenContainer.h"
 #include "screen/ScreenSettings.h"
@@ -610,7 +611,18 @@ void tst_MainWindow::docksHaveNoTitleAndCannotMove()
     // The panels' docks; the board preview's is a dock the user opens, moves and closes.
     QList<QDockWidget *> docks = window.findChildren<QDockWidget *>();
     QVERIFY(docks.removeOne(window.boardPreviewDock()));
-    QCOMPARE(docks.size(), 3);
+    QCOMPARE(docks.size(), 4);
+    // The layers list keeps its title, which names it, beside the settings editor.
+    QDockWidget *layersDock = nullptr;
+    for (QDockWidget *dock : docks) {
+        if (dock->widget() == window.layersPanel())
+            layersDock = dock;
+    }
+    QVERIFY(layersDock);
+    docks.removeOne(layersDock);
+    QCOMPARE(layersDock->windowTitle(), QString("Layers"));
+    QCOMPARE(layersDock->features(), QDockWidget::NoDockWidgetFeatures);
+    QCOMPARE(window.dockWidgetArea(layersDock), Qt::RightDockWidgetArea);
     QDockWidget *settingsDock = nullptr;
     QDockWidget *itemTypesDock = nullptr;
     QDockWidget *screenSettingsDock = nullptr;
@@ -642,6 +654,8 @@ void tst_MainWindow::docksHaveNoTitleAndCannotMove()
     QVERIFY(screenSettingsDock->geometry().right() < settingsDock->geometry().left());
     QVERIFY(itemTypesDock->geometry().bottom() < settingsDock->geometry().top());
     QVERIFY(itemTypesDock->geometry().right() >= settingsDock->geometry().right());
+    QVERIFY(layersDock->geometry().bottom() < settingsDock->geometry().top());
+    QCOMPARE(layersDock->geometry().left(), settingsDock->geometry().left());
 }
 
 void tst_MainWindow::centralAreaAndWiring()
