@@ -63,6 +63,8 @@ private slots:
     void undoWhileAModalDialogIsOpen();
     void stepsOverDeletedItemsStayConsistent();
     void stepsPastTheTopLeftEdgeReplayAsDone();
+    void historyKeepsTheLast200Steps();
+    void pasteOf500ItemsUndoneAndRedone();
 };
 
 void tst_Undo::undoAndRedoEveryChange_data()
@@ -197,6 +199,17 @@ void tst_Undo::openAndNewStartAFreshHistory()
     QVERIFY(!f.screen->undoStack()->canUndo());
     QVERIFY(!editAction(f.window, 0)->isEnabled());
     QVERIFY(!f.screen->isEdited());
+    // Undo right after New, and right after Open, leaves the new layout as it is.
+    const QByteArray fresh = f.document();
+    editAction(f.window, 0)->trigger();
+    f.press(Qt::Key_Z);
+    QCOMPARE(f.document(), fresh);
+    f.window.openFile(f.dir.filePath("game.lay"));
+    const QByteArray opened = f.document();
+    editAction(f.window, 0)->trigger();
+    f.press(Qt::Key_Z);
+    QCOMPARE(f.document(), opened);
+    QVERIFY(!f.window.isWindowModified());
 }
 
 void tst_Undo::editMenuNamesTheSteps()
@@ -335,6 +348,74 @@ void tst_Undo::stepsPastTheTopLeftEdgeReplayAsDone()
     QCOMPARE(f.document(), before);
     canvas->undoStack()->setIndex(canvas->undoStack()->count());
     QCOMPARE(f.document(), after);
+}
+
+// 251 steps: the oldest 51 are dropped, the 200 others undo and redo as made. The saved
+// layout cannot be reached again, so the layout stays edited at the oldest step kept.
+void tst_Undo::historyKeepsTheLast200Steps()
+{
+    OpenedLayout f;
+    f.click(onBox);
+    QVector<QByteArray> states { f.document() };
+    // Two keys in turn: every press is a step of its own.
+    for (int i = 0; i < 251; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Down : Qt::Key_Right,
+            Qt::ControlModifier);
+        states.append(f.document());
+    }
+    QUndoStack *history = f.screen->undoStack();
+    QCOMPARE(history->count(), Screen::undoLimit);
+    QAction *undo = editAction(f.window, 0);
+    QAction *redo = editAction(f.window, 1);
+    for (int i = 0; i < Screen::undoLimit; ++i) {
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(f.document(), states.at(250 - i));
+    }
+    QVERIFY(!undo->isEnabled());
+    undo->trigger();
+    QCOMPARE(f.document(), states.at(51));
+    QVERIFY(f.window.isWindowModified());
+    for (int i = 0; i < Screen::undoLimit; ++i)
+        redo->trigger();
+    QCOMPARE(f.document(), states.last());
+    QVERIFY(!redo->isEnabled());
+}
+
+// 500 items pasted at once are one step: undo takes them all away, redo brings them back
+// selected, with nothing in the panel.
+void tst_Undo::pasteOf500ItemsUndoneAndRedone()
+{
+    OpenedLayout f;
+    QJsonArray items;
+    for (int i = 0; i < 500; ++i) {
+        items.append(QJsonObject { { "Type", i % 2 ? "Shape" : "Text" },
+            { "ScreenItemName", QStringLiteral("Item %1").arg(i) }, { "X", i % 780 },
+            { "Y", i % 380 }, { "W", 20 }, { "H", 20 } });
+    }
+    const QString path = f.dir.filePath("many.lay");
+    TestFiles::writeFile(path,
+        QJsonDocument(QJsonObject { { "items", items },
+                          { "parameters", QJsonObject { { "Width", 800 }, { "Height", 400 } } } })
+            .toJson());
+    f.window.openFile(path);
+    f.screen->setFocus();
+    f.press(Qt::Key_A);
+    f.press(Qt::Key_C);
+    const QByteArray opened = f.document();
+    f.press(Qt::Key_V);
+    QCOMPARE(f.screen->allItems().size(), 1000);
+    QCOMPARE(f.screen->undoStack()->count(), 1);
+    const QByteArray pasted = f.document();
+
+    editAction(f.window, 0)->trigger();
+    QCOMPARE(f.document(), opened);
+    QVERIFY(!f.window.isWindowModified());
+    editAction(f.window, 1)->trigger();
+    QCOMPARE(f.document(), pasted);
+    QCOMPARE(f.screen->selectedItems(), f.screen->allItems().mid(500));
+    QCOMPARE(f.window.settingsEditor()->activeItem(), nullptr);
+    QVERIFY(itemsAreChildren(f.screen));
 }
 
 QTEST_MAIN(tst_Undo)

@@ -20,7 +20,7 @@
 #include <QtTest>
 
 // The real window driven by lists of user actions, one per line of text ("click 0",
-// "key Ctrl Left 3", "save"), against a model of the history: every action makes one step
+// "key Ctrl Left 3", "key Plain Up 1", "save"), against a model of the history: every action makes one step
 // whose bytes differ from those before it, or none and leaves the bytes; only the next action
 // of the same gesture (the same key, the same field) may merge into the step before. After
 // the list, undo goes back to the opened layout and redo to the end, every step giving back
@@ -287,8 +287,9 @@ private:
             if (empty.x() >= 0)
                 m_f.click(empty);
         } else if (verb == "key") {
-            const Qt::KeyboardModifier modifier
-                = words.value(1) == "Ctrl" ? Qt::ControlModifier : Qt::ShiftModifier;
+            const Qt::KeyboardModifier modifier = words.value(1) == "Ctrl" ? Qt::ControlModifier
+                : words.value(1) == "Shift"                                ? Qt::ShiftModifier
+                                                                           : Qt::NoModifier;
             static const QHash<QString, Qt::Key> arrows { { "Left", Qt::Key_Left },
                 { "Right", Qt::Key_Right }, { "Up", Qt::Key_Up }, { "Down", Qt::Key_Down } };
             if (!focusedItemPart())
@@ -459,7 +460,7 @@ QString randomAction(QRandomGenerator &random, int itemCount)
         return QStringLiteral("edge %1 %2").arg(anyItem).arg(random.bounded(-20, 31));
     if (roll < 42)
         return QStringLiteral("key %1 %2 %3")
-            .arg(pick({ "Ctrl", "Shift" }), pick({ "Left", "Right", "Up", "Down" }))
+            .arg(pick({ "Ctrl", "Shift", "Plain" }), pick({ "Left", "Right", "Up", "Down" }))
             .arg(random.bounded(1, 4));
     if (roll < 45)
         return "delete";
