@@ -1,7 +1,11 @@
 #include "items/ItemTypesDragBar.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -53,7 +57,45 @@ void ItemTypesDragBar::addItemType(const QString &typeName, const QString &iconP
     button->setToolTip(toolTipFor(typeName));
     // The application style sheet takes the border off widgets of this name.
     button->setObjectName(QStringLiteral("ItemType"));
+    button->setProperty("itemType", typeName);
+    button->installEventFilter(this);
     connect(
         button, &QPushButton::clicked, this, [this, typeName] { emit signalNewItem(typeName); });
     m_layout->insertWidget(m_layout->count() - 1, button);
+}
+
+QString ItemTypesDragBar::dragFormat()
+{
+    return QStringLiteral("screen/screenItem");
+}
+
+QMimeData *ItemTypesDragBar::mimeDataFor(const QString &typeName)
+{
+    auto *data = new QMimeData;
+    data->setData(dragFormat(), typeName.toUtf8());
+    return data;
+}
+
+bool ItemTypesDragBar::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *button = qobject_cast<QPushButton *>(watched);
+    if (!button)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_pressPosition = static_cast<QMouseEvent *>(event)->pos();
+    } else if (event->type() == QEvent::MouseMove) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        const bool far = (move->pos() - m_pressPosition).manhattanLength()
+            >= QApplication::startDragDistance();
+        if ((move->buttons() & Qt::LeftButton) && button->isDown() && far) {
+            // Dragged, the button is no longer pressed: its release makes no click.
+            button->setDown(false);
+            auto *drag = new QDrag(button);
+            drag->setMimeData(mimeDataFor(button->property("itemType").toString()));
+            drag->setPixmap(button->icon().pixmap(button->iconSize()));
+            drag->exec(Qt::CopyAction);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "content/ParameterKeys.h"
 #include "content/Shape.h"
 #include "content/TextOutput.h"
+#include "items/ItemTypesDragBar.h"
 #include "items/ScreenItem.h"
 #include "screen/CanvasCommand.h"
 #include "screen/GeometryCommand.h"
@@ -35,7 +36,6 @@
 
 namespace {
 const char *const clipboardFormat = "Screen/ItemsJson";
-const char *const dragFormat = "screen/screenItem";
 const int gridSpacing = 11;
 const QColor gridColor(50, 50, 50, 100);
 // Where a line of the given positions lands on the nearest of the targets within reach:
@@ -1253,7 +1253,7 @@ void Screen::resizeEvent(QResizeEvent *event)
 
 void Screen::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(dragFormat))
+    if (event->mimeData()->hasFormat(ItemTypesDragBar::dragFormat()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -1261,15 +1261,15 @@ void Screen::dragEnterEvent(QDragEnterEvent *event)
 
 void Screen::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (event->mimeData()->hasFormat(dragFormat))
+    if (event->mimeData()->hasFormat(ItemTypesDragBar::dragFormat()))
         event->accept();
 }
 
 void Screen::dropEvent(QDropEvent *event)
 {
-    if (!event->mimeData()->hasFormat(dragFormat))
+    if (!event->mimeData()->hasFormat(ItemTypesDragBar::dragFormat()))
         return;
-    QByteArray payload = event->mimeData()->data(dragFormat);
+    QByteArray payload = event->mimeData()->data(ItemTypesDragBar::dragFormat());
     const int nul = payload.indexOf('\0');
     if (nul >= 0)
         payload.truncate(nul);

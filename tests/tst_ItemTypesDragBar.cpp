@@ -2,8 +2,12 @@
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
+
+#include <memory>
 
 class tst_ItemTypesDragBar : public QObject
 {
@@ -14,6 +18,8 @@ private slots:
     void buttonsStayPackedLeftWhenWidened();
     void clickEmitsTypeName();
     void clickCreatesOneItem();
+    void draggedButtonCarriesItsType_data();
+    void draggedButtonCarriesItsType();
 
 private:
     static QList<QPushButton *> buttons(const ItemTypesDragBar &panel)
@@ -93,6 +99,53 @@ void tst_ItemTypesDragBar::clickCreatesOneItem()
     QTest::mouseClick(buttons(panel).at(0), Qt::LeftButton);
     QCOMPARE(screen.allItems().size(), 2);
     QCOMPARE(screen.allItems().at(1)->getMyName(), QString("Text 1"));
+}
+
+void tst_ItemTypesDragBar::draggedButtonCarriesItsType_data()
+{
+    QTest::addColumn<int>("distance"); // beyond the drag distance, in pixels
+    QTest::newRow("dragged") << 2;
+    QTest::newRow("a shaky click") << -2;
+}
+
+void tst_ItemTypesDragBar::draggedButtonCarriesItsType()
+{
+    QFETCH(int, distance);
+    ItemTypesDragBar panel;
+    panel.addItemTypes(ItemTypesDragBar::getItemTypes());
+    QSignalSpy emitted(&panel, &ItemTypesDragBar::signalNewItem);
+    QPushButton *shape = buttons(panel).at(1);
+    const QPoint from(10, 10);
+    const QPoint to = from + QPoint(QApplication::startDragDistance() + distance, 0);
+    QTest::mousePress(shape, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, shape->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(shape, &move);
+    // The drag ends at once here; it went with the type's name in the canvas's format.
+    auto *drag = shape->findChild<QDrag *>();
+    QTest::mouseRelease(shape, Qt::LeftButton, Qt::NoModifier, to);
+    if (distance < 0) {
+        QVERIFY(!drag);
+        QCOMPARE(emitted.count(), 1);
+        return;
+    }
+    QVERIFY(drag);
+    QCOMPARE(drag->mimeData()->data("screen/screenItem"), QByteArray("Shape"));
+    // Dragged, it is no click: nothing is made at the top left.
+    QCOMPARE(emitted.count(), 0);
+
+    // Dropped onto the canvas, the item lands at the drop point.
+    Screen screen;
+    screen.setFixedSize(800, 400);
+    std::unique_ptr<QMimeData> data(ItemTypesDragBar::mimeDataFor("Shape"));
+    QDragEnterEvent enter(
+        QPoint(120, 80), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPoint(120, 80), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &drop);
+    QCOMPARE(screen.allItems().size(), 1);
+    QCOMPARE(screen.allItems().first()->pos(), QPoint(120, 80));
 }
 
 QTEST_MAIN(tst_ItemTypesDragBar)
