@@ -151,6 +151,11 @@ void TextOutput::setUp()
     // on the canvas and in exported pictures alike.
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every change of the text or its formats, but those that fitting and placing make.
+    connect(m_editor->document(), &QTextDocument::contentsChange, this, [this] {
+        if (!m_arranging)
+            ++m_contentsGeneration;
+    });
 }
 
 void TextOutput::showEditor()
@@ -549,6 +554,7 @@ bool fitsIn(QTextDocument *document, int height)
 void TextOutput::placeVertically(Placement placement)
 {
     const QScopedValueRollback<bool> placing(m_placing, true);
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
     QTextDocument *document = m_editor->document();
     const int documentHeight = int(document->size().height());
     if (documentHeight == 0)
@@ -631,7 +637,24 @@ void TextOutput::fitToItem()
     // Not sized yet: fitted once it is.
     if (height <= 0)
         return;
-    const QScopedValueRollback<bool> placing(m_placing, true);
+    // A layout pass that changed nothing the fit depends on leaves it as it is: the text is
+    // laid out several times while an item is made and shown.
+    QTextDocument *document = m_editor->document();
+    const FitInputs inputs { m_contentsGeneration, qRound(document->pageSize().width()), height,
+        m_values.value(QStringLiteral("Size")).toInt(),
+        m_values.value(QStringLiteral("Auto Size")).toBool() };
+    if (inputs == m_fitted)
+        return;
+    {
+        const QScopedValueRollback<bool> placing(m_placing, true);
+        const QScopedValueRollback<bool> arranging(m_arranging, true);
+        fitNow(height);
+    }
+    m_fitted = inputs;
+}
+
+void TextOutput::fitNow(int height)
+{
     QTextDocument *document = m_editor->document();
     if (m_drawnSize)
         drawAtSize(0);

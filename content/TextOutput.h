@@ -78,6 +78,7 @@ private:
     // Draws the text at the largest size that fits when "Auto Size" asks for it, and
     // follows whether it is cut.
     void fitToItem();
+    void fitNow(int height);
     // Gives the whole text the point size; 0 gives it back the item's "Size".
     void drawAtSize(int pointSize);
     void setOverflowing(bool overflowing);
@@ -98,4 +99,23 @@ private:
     // it is drawn with its own formats.
     int m_drawnSize = 0;
     bool m_overflowing = false;
+    // What the last fit was made for: the text's changes, the width it is laid out at, the
+    // item's height, "Size" and "Auto Size".
+    struct FitInputs
+    {
+        quint64 generation = 0;
+        int width = -1;
+        int height = -1;
+        int size = 0;
+        bool autoSize = false;
+        bool operator==(const FitInputs &other) const
+        {
+            return generation == other.generation && width == other.width && height == other.height
+                && size == other.size && autoSize == other.autoSize;
+        }
+    };
+    FitInputs m_fitted;
+    quint64 m_contentsGeneration = 0;
+    // True while fitting or placing changes the document: no change of its text.
+    bool m_arranging = false;
 };
