@@ -43,11 +43,6 @@ void CustomTextEditor::setFullHeight(bool fullHeight)
         setViewportMargins(margins);
 }
 
-bool CustomTextEditor::hasFullHeight() const
-{
-    return viewportMargins().top() == 0;
-}
-
 QVariant CustomTextEditor::loadResource(int type, const QUrl &name)
 {
     return RichTextGuard::placeholderResource(type, name);

@@ -20,7 +20,6 @@ public:
     // document's top margin counts from the item's top edge; otherwise it counts from one
     // pixel below it, and those rows show only the frame's marks.
     void setFullHeight(bool fullHeight);
-    bool hasFullHeight() const;
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;

@@ -149,7 +149,7 @@ void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
     rows->addLayout(alignRow);
 
     // Says so while the text is cut at the item's edges.
-    auto *overflow = new QLabel(QObject::tr("Text does not fit"), basic);
+    auto *overflow = new QLabel(tr("Text does not fit"), basic);
     overflow->setObjectName(QStringLiteral("textOverflow"));
     overflow->setStyleSheet(QStringLiteral("color: #ff4040;"));
     overflow->setVisible(text->isOverflowing());
