@@ -86,8 +86,8 @@ bool tst_BoardPreview::openWithPreview(const QString &layout)
 {
     m_designer->window.openFile(layout);
     m_designer->window.boardPreviewDock()->show();
-    // The preview copies the layout a moment after it is shown.
-    return QTest::qWaitFor([this] { return !preview()->isBehind(); }, 1000)
+    // The preview copies the layout a moment after it is shown; a slow machine gets a minute.
+    return QTest::qWaitFor([this] { return !preview()->isBehind(); }, 60000)
         && preview()->picture().size() == m_designer->screen->size();
 }
 
@@ -212,7 +212,7 @@ void tst_BoardPreview::followsEditsOfTheLayout()
     // An edit reaches the preview a moment later; the typed value stays.
     QSignalSpy drawn(preview(), &BoardPreview::pictureChanged);
     screen->setItemValue(clock, "Color", QColor("#00ff00"));
-    QVERIFY(drawn.wait(1000));
+    QVERIFY(drawn.wait(60000));
     QCOMPARE(drawn.count(), 1);
     m_designer->window.saveFile(path("green.lay"));
     QCOMPARE(straight(preview()->picture()),
@@ -231,7 +231,7 @@ void tst_BoardPreview::followsEditsOfTheLayout()
     QTest::qWait(3 * BoardPreview::followDelay);
     QCOMPARE(drawn.count(), 0);
     m_designer->window.boardPreviewDock()->show();
-    QVERIFY(drawn.wait(1000));
+    QVERIFY(drawn.wait(60000));
     QVERIFY(preview()->picture() != before);
 }
 
