@@ -143,15 +143,34 @@ void ContentViewer::keepItemName(const QString &itemName)
         m_record.insert(ParameterKeys::itemName, itemName);
 }
 
+const QStringList &ContentViewer::recordKeysOutsideValues() const
+{
+    static const QStringList none;
+    return none;
+}
+
 void ContentViewer::keepRecord()
 {
     // Copying, saving and removing many items write each record again and again; the
     // values rarely change in between, and then mostly the geometry only.
-    if (m_record.isEmpty())
+    if (m_record.isEmpty()) {
         m_record = writeRecord();
-    else if (!m_values.isSharedWith(m_recordValues))
-        updateRecord();
+    } else {
+        if (!m_values.isSharedWith(m_recordValues))
+            updateRecord();
+        updateKeysOutsideValues();
+    }
     m_recordValues = m_values;
+}
+
+void ContentViewer::updateKeysOutsideValues()
+{
+    for (const QString &key : recordKeysOutsideValues()) {
+        const QJsonValue now = QJsonValue::fromVariant(getValue(key));
+        // Compared first: inserting would detach the kept record from the copy handed out.
+        if (m_record.value(key) != now)
+            m_record.insert(key, now);
+    }
 }
 
 namespace {
@@ -194,7 +213,7 @@ void ContentViewer::updateRecord()
             return;
         }
         if (!sameValue(now.value(), then.value()) && inRecord(now.key()))
-            m_record.insert(now.key(), QJsonValue::fromVariant(now.value()));
+            m_record.insert(now.key(), QJsonValue::fromVariant(getValue(now.key())));
     }
 }
 

@@ -95,9 +95,13 @@ protected:
     void reportChangingInPlace();
     void reportEditedInPlace(const QString &key, const QVariant &previous);
 
-    // True for a content whose record is made of m_values alone, answered by this class's
-    // getValue: its record is then written again only after m_values has been written.
+    // True for a content whose record is made of m_values, each value answered by getValue
+    // from that value alone, but for the keys of recordKeysOutsideValues: its record is kept,
+    // and written again only where m_values has been written since.
     virtual bool recordFollowsValues() const { return false; }
+    // The record's keys that getValue answers from more than m_values (the frame's geometry,
+    // an alignment kept apart): a kept record has them answered again each time it is read.
+    virtual const QStringList &recordKeysOutsideValues() const;
 
     QVariantMap m_values;
     QList<VariableEdit *> m_editors;
@@ -105,6 +109,7 @@ protected:
 private:
     QJsonObject writeRecord();
     void updateRecord();
+    void updateKeysOutsideValues();
     // Brings the kept record up to the values (contents whose record follows their values).
     void keepRecord();
     // Puts the item's name into the kept record, unless it holds that name already.

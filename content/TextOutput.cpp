@@ -342,6 +342,13 @@ QVariant TextOutput::getValue(QString key)
     return m_values.value(key).toString();
 }
 
+const QStringList &TextOutput::recordKeysOutsideValues() const
+{
+    static const QStringList keys = { ParameterKeys::x, ParameterKeys::y, ParameterKeys::w,
+        ParameterKeys::h, QStringLiteral("Align_int") };
+    return keys;
+}
+
 void TextOutput::storeGeometry(QRect geometry)
 {
     storeAndAnnounceGeometry(geometry);

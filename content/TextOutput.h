@@ -25,6 +25,10 @@ public:
     QStringList getEnumsFor(QString enumName) override;
     void setValue(QString key, QVariant value) override;
     QVariant getValue(QString key) override;
+    // The record is kept: every value is answered from m_values but the geometry, which the
+    // frame holds, and "Align_int", which the two alignments make.
+    bool recordFollowsValues() const override { return true; }
+    const QStringList &recordKeysOutsideValues() const override;
     void storeGeometry(QRect geometry) override;
     void finishEditing() override;
     QVariant getMinValue(QString key) override;

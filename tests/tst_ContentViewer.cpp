@@ -302,6 +302,10 @@ void tst_ContentViewer::recordFollowsChangesAfterItWasWritten_data()
         QTest::newRow(name + ", record read") << kind << "fromJson" << "X" << QJsonValue(44);
     }
     QTest::newRow("Shape, figure set") << "Shape" << "figure" << "Shape" << QJsonValue("Square");
+    // A text's alignment is held apart from its values, and its record writes every value
+    // as text: a kept record must follow both.
+    QTest::newRow("Text, alignment toggled") << "Text" << "toggles" << "Align_int" << QJsonValue(31);
+    QTest::newRow("Text, size set as a number") << "Text" << "size" << "Size" << QJsonValue("24");
 }
 
 // Copying and saving write a record many times: every change after one was written shows in
@@ -331,6 +335,11 @@ void tst_ContentViewer::recordFollowsChangesAfterItWasWritten()
         QJsonObject record = before;
         record["X"] = 44;
         content->fromJson(record);
+    } else if (change == QLatin1String("toggles")) {
+        content->setValue("Vertical_Top", true);
+        content->setValue("Horizontal_Right", true);
+    } else if (change == QLatin1String("size")) {
+        content->setValue("Size", 24);
     } else {
         content->setValue("Shape", "Square");
     }
