@@ -165,10 +165,15 @@ void ContentViewer::keepRecord()
 
 void ContentViewer::updateKeysOutsideValues()
 {
-    for (const QString &key : recordKeysOutsideValues()) {
+    updateRecordKeys(recordKeysOutsideValues());
+}
+
+void ContentViewer::updateRecordKeys(const QStringList &keys)
+{
+    for (const QString &key : keys) {
         const QJsonValue now = QJsonValue::fromVariant(getValue(key));
         // Compared first: inserting would detach the kept record from the copy handed out.
-        if (m_record.value(key) != now)
+        if (m_record.contains(key) && m_record.value(key) != now)
             m_record.insert(key, now);
     }
 }
@@ -361,10 +366,20 @@ void ContentViewer::storeAndAnnounceGeometry(QRect geometry)
     const QRect own = item ? item->geometry() : this->geometry();
     const bool resized = own.width() != m_values.value(ParameterKeys::w).toInt()
         || own.height() != m_values.value(ParameterKeys::h).toInt();
+    // A kept record that was up to date stays so: the new geometry is written into it here,
+    // so that the next copy or save after a drag compares no values.
+    const bool recordUpToDate
+        = recordFollowsValues() && !m_record.isEmpty() && m_values.isSharedWith(m_recordValues);
     m_values[ParameterKeys::x] = own.x();
     m_values[ParameterKeys::y] = own.y();
     m_values[ParameterKeys::w] = own.width();
     m_values[ParameterKeys::h] = own.height();
+    if (recordUpToDate) {
+        static const QStringList geometryKeys
+            = { ParameterKeys::x, ParameterKeys::y, ParameterKeys::w, ParameterKeys::h };
+        updateRecordKeys(geometryKeys);
+        m_recordValues = m_values;
+    }
     emit valueChanged(ParameterKeys::x, geometry.x());
     emit valueChanged(ParameterKeys::y, geometry.y());
     emit valueChanged(ParameterKeys::w, geometry.width());

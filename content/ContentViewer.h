@@ -110,6 +110,8 @@ private:
     QJsonObject writeRecord();
     void updateRecord();
     void updateKeysOutsideValues();
+    // Writes the keys into the kept record as getValue answers them, where they differ.
+    void updateRecordKeys(const QStringList &keys);
     // Brings the kept record up to the values (contents whose record follows their values).
     void keepRecord();
     // Puts the item's name into the kept record, unless it holds that name already.
