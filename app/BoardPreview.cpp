@@ -8,7 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,10 +55,10 @@ BoardPreview::BoardPreview(Screen *screen, QWidget *parent) : QWidget(parent), m
     m_viewArea = new QScrollArea(this);
     m_viewArea->setWidget(m_view);
     m_viewArea->setAlignment(Qt::AlignCenter);
-    m_viewArea->setMinimumHeight(80);
+    m_viewArea->setMinimumHeight(140);
 
     m_boxesPanel = new QWidget(this);
-    m_boxesLayout = new QFormLayout(m_boxesPanel);
+    m_boxesLayout = new QGridLayout(m_boxesPanel);
     m_boxesLayout->setContentsMargins(0, 0, 0, 0);
     m_overflowLabel = new QLabel(tr("Text that does not fit:"), this);
     m_overflowList = new QListWidget(this);
@@ -222,17 +222,28 @@ void BoardPreview::updateBoxes()
     const LayoutFields &fields = m_layout->fields();
     const QStringList names = fields.names();
     if (names != m_fields) {
-        while (m_boxesLayout->rowCount() > 0)
-            m_boxesLayout->removeRow(0);
+        // The boxes go once control is back in the event loop: one of them may be the
+        // sender of what brought us here.
+        for (QWidget *old :
+            m_boxesPanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            old->hide();
+            old->deleteLater();
+        }
         m_boxes.clear();
         m_fields = names;
+        // Two fields a row, each with its label: a board has a home and a visitor side.
+        int place = 0;
         for (const QString &field : names) {
             auto *box = new QLineEdit(m_values.value(field), m_boxesPanel);
             box->setAccessibleName(field);
             box->setPlaceholderText(tr("as designed"));
             connect(box, &QLineEdit::textEdited, this,
                 [this, field](const QString &value) { valueTyped(field, value); });
-            m_boxesLayout->addRow(field, box);
+            auto *label = new QLabel(field, m_boxesPanel);
+            label->setBuddy(box);
+            m_boxesLayout->addWidget(label, place / 2, place % 2 * 2);
+            m_boxesLayout->addWidget(box, place / 2, place % 2 * 2 + 1);
+            ++place;
             m_boxes.insert(field, box);
         }
     }

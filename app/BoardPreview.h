@@ -12,7 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -55,7 +55,7 @@ public:
 
     // How long after a change of the canvas the copy follows it, so that a run of changes
     // is copied once.
-    static const int followDelay = 20;
+    static const int followDelay = 10;
 
 signals:
     // The picture has been drawn again.
@@ -100,7 +100,7 @@ private:
     QScrollArea *m_viewArea = nullptr;
     BoardPreviewView *m_view = nullptr;
     QWidget *m_boxesPanel = nullptr;
-    QFormLayout *m_boxesLayout = nullptr;
+    QGridLayout *m_boxesLayout = nullptr;
     QLabel *m_overflowLabel = nullptr;
     QListWidget *m_overflowList = nullptr;
 };
