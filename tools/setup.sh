@@ -19,6 +19,8 @@ packages=(
     xvfb xauth xdotool x11-apps imagemagick python3
     # the update check's TLS test makes a throwaway certificate
     openssl
+    # the README's video example, which its test runs
+    ffmpeg
     # a real E1.31 receiver for the player's test (run inside a private network namespace)
     ola iproute2
     # install and package: the desktop entry's check, the file type database, the Debian
