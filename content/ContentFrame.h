@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +18,8 @@ public:
     virtual ~ContentFrame() = default;
 
     virtual QWidget *frameWidget() = 0;
+    // The size of the canvas the frame is on; invalid when it is on none.
+    virtual QSize canvasSize() const = 0;
     // The frame as the canvas and its tools know it.
     virtual ScreenItem *screenItem() = 0;
     // Makes the content the frame's child that fills it.

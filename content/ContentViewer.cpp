@@ -26,6 +26,11 @@ QWidget *ContentViewer::frameWidget() const
     return m_frame ? m_frame->frameWidget() : nullptr;
 }
 
+QSize ContentViewer::canvasSize() const
+{
+    return m_frame ? m_frame->canvasSize() : QSize();
+}
+
 void ContentViewer::paintFrameMarks(QPainter *painter, const QWidget *widget) const
 {
     if (!m_frame)

@@ -57,6 +57,8 @@ public:
     ScreenItem *frame() const;
     // The frame as a widget: its geometry is the item's, its parent the canvas.
     QWidget *frameWidget() const;
+    // The size of the canvas the frame is on; invalid without a frame or a canvas.
+    QSize canvasSize() const;
     // Paints the frame's border and handles over what widget, the content or one of its
     // children, has just painted; the widget of the content that paints last calls it.
     void paintFrameMarks(QPainter *painter, const QWidget *widget) const;

@@ -66,9 +66,7 @@ QVariant GeometryBounds::maximum(const ContentViewer *content, const QString &ke
 
 QSize GeometryBounds::screenSize(const ContentViewer *content)
 {
-    const QWidget *frame = content ? content->frameWidget() : nullptr;
-    const QWidget *canvas = frame ? frame->parentWidget() : nullptr;
-    return canvas ? canvas->size() : QSize();
+    return content ? content->canvasSize() : QSize();
 }
 
 QRect GeometryBounds::itemGeometry(const ContentViewer *content)

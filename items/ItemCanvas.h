@@ -24,6 +24,8 @@ public:
     // edit in place is under way); the step follows when the gesture ends.
     virtual void itemChanged(ScreenItem *item) = 0;
     virtual QSize canvasSize() const = 0;
+    // Paints the canvas again, for marks of a frame that reach beyond the frame.
+    virtual void updateCanvas() = 0;
     // Whether unselected items show their dotted outline.
     virtual bool outlinesShown() const = 0;
     // While the canvas applies a recorded step or reads a record, a frame takes the geometry

@@ -81,15 +81,21 @@ Qt::CursorShape cursorFor(ResizeMode mode)
 }
 }
 
-ScreenItem::ScreenItem(ItemCanvas *canvas) : QWidget(nullptr), m_canvas(canvas)
+ScreenItem::ScreenItem(ItemCanvas *canvas, Membership membership)
+    : QWidget(nullptr), m_canvas(canvas)
 {
-    if (m_canvas)
+    if (m_canvas && membership == Membership::Listed)
         m_canvas->addScreenItem(this);
 
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::ClickFocus);
+}
+
+QSize ScreenItem::canvasSize() const
+{
+    return m_canvas ? m_canvas->canvasSize() : QSize();
 }
 
 ScreenItem::~ScreenItem()
@@ -500,16 +506,16 @@ void ScreenItem::followPointer(QMouseEvent *event, QPoint canvasPoint)
         } else if (m_resizeMode == ResizeMode::Move) {
             emit newGeometry(geometry());
         } else {
-            if (QWidget *canvas = parentWidget())
-                canvas->update();
+            if (m_canvas)
+                m_canvas->updateCanvas();
             emit newGeometry(geometry());
         }
         return;
     }
 
     resizeByMouse(canvasPoint, event->pos(), snap);
-    if (QWidget *canvas = parentWidget())
-        canvas->update();
+    if (m_canvas)
+        m_canvas->updateCanvas();
     emit newGeometry(geometry());
 }
 
@@ -645,10 +651,10 @@ void ScreenItem::keyPressEvent(QKeyEvent *event)
 
 void ScreenItem::focusInEvent(QFocusEvent *)
 {
-    if (!parentWidget() || m_renderMode)
+    if (!m_canvas || m_renderMode)
         return;
     m_focused = true;
-    parentWidget()->update();
+    m_canvas->updateCanvas();
     emit inFocus(true);
 }
 

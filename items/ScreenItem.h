@@ -21,7 +21,12 @@ class ScreenItem : public QWidget, public ContentFrame
     Q_OBJECT
 
 public:
-    explicit ScreenItem(ItemCanvas *canvas);
+    // Whether the frame is one of the canvas's items. An unlisted frame is not taken into
+    // the stacking order: the canvas uses one to make the record of a new item, and the
+    // frame asks the canvas only what the new content needs (its size).
+    enum class Membership { Listed, Unlisted };
+
+    explicit ScreenItem(ItemCanvas *canvas, Membership membership = Membership::Listed);
     ~ScreenItem() override;
 
     void setContent(ContentViewer *content);
@@ -59,6 +64,7 @@ public:
     QMenu *contextMenu();
 
     QWidget *frameWidget() override { return this; }
+    QSize canvasSize() const override;
     ScreenItem *screenItem() override { return this; }
     void adoptContent(ContentViewer *content) override { setContent(content); }
     void editValue(const QString &key, const QVariant &value) override;
@@ -86,6 +92,10 @@ public slots:
     QVariant getValue(QString key);
     QVariant getMaxValue(QString key);
     QVariant getMinValue(QString key);
+    // Apply values to the content with no undo step. The canvas's own operations and its
+    // undo steps use them; outside the canvas only the renderer does (LayoutFields fills its
+    // fields on a canvas that is never saved). An edit of the user goes through
+    // ItemCanvas::setItemValue instead, which records the step.
     void setValue(QString key, QVariant value);
     void setValues(QVariantMap values);
     void bringToFrontSlot();

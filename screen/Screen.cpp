@@ -1151,7 +1151,7 @@ QJsonObject Screen::newItemRecord(
         return {};
     // A hidden frame on the canvas that is none of its items: it only makes the record,
     // which the step then turns into the item.
-    ScreenItem item(nullptr);
+    ScreenItem item(this, ScreenItem::Membership::Unlisted);
     item.setParent(this);
     item.setGeometry(QRect(position, QSize(100, 50)));
     addDefaultContent(&item, typeName);

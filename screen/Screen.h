@@ -97,6 +97,7 @@ public:
     // Changes of the layout, each one step.
     void itemChanged(ScreenItem *item) override;
     QSize canvasSize() const override { return size(); }
+    void updateCanvas() override { update(); }
     bool outlinesShown() const override { return m_outlinesShown; }
     bool snapping() const { return m_snapping; }
     // How far an edge snaps: this many pixels of the view the canvas is seen in.
