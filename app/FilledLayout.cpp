@@ -4,6 +4,7 @@
 #include "app/LayoutFields.h"
 #include "content/AnimationViewer.h"
 #include "content/ImageViewerItem.h"
+#include "content/PictureKeys.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
@@ -53,7 +54,7 @@ QStringList FilledLayout::unreadablePictures() const
 {
     QStringList unreadable;
     for (ScreenItem *item : m_screen->allItems()) {
-        const QString path = item->getValue(QStringLiteral("Path")).toString();
+        const QString path = item->getValue(PictureKeys::path).toString();
         // An item whose file was never chosen has nothing to read.
         if (path.isEmpty())
             continue;

@@ -1,6 +1,7 @@
 #include "app/FramePlayer.h"
 
 #include "content/AnimationViewer.h"
+#include "content/PictureKeys.h"
 #include "content/PictureReader.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
@@ -47,7 +48,7 @@ void FramePlayer::findAnimations()
         movie->setFileName(movie->fileName());
         movie->setScaledSize(viewer->size());
         movie->jumpToFrame(0);
-        const QString path = item->getValue(QStringLiteral("Path")).toString();
+        const QString path = item->getValue(PictureKeys::path).toString();
         AnimationTimeline timeline
             = AnimationTimeline::read(path, PictureReader::acceptableFormat(path));
         if (timeline.frameCount() > 1)

@@ -2,6 +2,7 @@
 
 #include "content/CustomTextEditor.h"
 #include "content/TextBound.h"
+#include "content/TextKeys.h"
 #include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
@@ -11,11 +12,6 @@
 
 #include <memory>
 
-namespace {
-const char *const noField = "Text";
-const char *const fieldKey = "Text Type";
-}
-
 LayoutFields::LayoutFields(Screen *screen)
 {
     QStringList choices;
@@ -24,9 +20,9 @@ LayoutFields::LayoutFields(Screen *screen)
         if (!text)
             continue;
         if (choices.isEmpty())
-            choices = text->getEnumsFor(QString::fromLatin1(fieldKey));
-        const QString field = item->getValue(QString::fromLatin1(fieldKey)).toString();
-        if (!field.isEmpty() && field != QLatin1String(noField))
+            choices = text->getEnumsFor(TextKeys::field);
+        const QString field = item->getValue(TextKeys::field).toString();
+        if (!field.isEmpty() && field != TextKeys::noField)
             m_items[field].append(item);
     }
     // In the order of the choices, as the settings panel lists them; a field that is not
@@ -55,7 +51,7 @@ bool LayoutFields::fill(const QString &field, const QString &value, QList<Screen
         return true;
     m_lastValues.insert(field, value);
     for (ScreenItem *item : qAsConst(m_items[field]))
-        item->setValue(QStringLiteral("Text"), typedOver(item, TextBound::boundedPlain(value)));
+        item->setValue(TextKeys::text, typedOver(item, TextBound::boundedPlain(value)));
     if (changed)
         *changed << m_items[field];
     return true;

@@ -8,6 +8,7 @@
 #include "app/PlayerOptions.h"
 #include "content/AnimationViewer.h"
 #include "content/CustomTextEditor.h"
+#include "content/TextKeys.h"
 #include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/LayoutDocument.h"
@@ -431,7 +432,7 @@ bool LayoutRenderer::reportOverflow()
             continue;
         m_overflowWarned.insert({ item->getMyName(), value });
         const QSize needed = text->neededSize().expandedTo(item->size());
-        const QString field = item->getValue(QStringLiteral("Text Type")).toString();
+        const QString field = item->getValue(TextKeys::field).toString();
         const QString line = tr("%1: %2 does not fit item %3 (needs %4 \u00d7 %5 px, has %6 \u00d7 "
                                 "%7)")
                                  .arg(field, quoted(value), quoted(item->getMyName()))

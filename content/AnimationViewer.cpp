@@ -1,5 +1,6 @@
 #include "content/AnimationViewer.h"
 
+#include "content/PictureKeys.h"
 #include "content/PictureReader.h"
 #include "settings/DesignerLog.h"
 
@@ -47,7 +48,7 @@ void AnimationViewer::anyValueChanged()
 void AnimationViewer::setValue(QString key, QVariant value)
 {
     m_values[key] = value;
-    if (key == QLatin1String("Path")) {
+    if (key == PictureKeys::path) {
         m_label->clear();
         delete m_movie;
         const QString path = value.toString();

@@ -212,7 +212,7 @@ void ContentViewer::updateRecord()
     }
     const auto definitions = getValueNameTypeDefinition();
     const auto inRecord = [&definitions](const QString &key) {
-        return key == QLatin1String("Type")
+        return key == ParameterKeys::type
             || std::any_of(definitions.begin(), definitions.end(),
                 [&key](const Definition &definition) { return definition.first == key; });
     };
@@ -229,9 +229,9 @@ void ContentViewer::updateRecord()
 
 QJsonObject ContentViewer::writeRecord()
 {
-    static const QString typeKey = QStringLiteral("Type");
     QJsonObject record;
-    record.insert(typeKey, QJsonValue::fromVariant(m_values.value(typeKey)));
+    record.insert(
+        ParameterKeys::type, QJsonValue::fromVariant(m_values.value(ParameterKeys::type)));
     const auto definitions = getValueNameTypeDefinition();
     for (const auto &definition : definitions)
         record.insert(definition.first, QJsonValue::fromVariant(getValue(definition.first)));

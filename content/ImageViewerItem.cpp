@@ -1,6 +1,7 @@
 #include "content/ImageViewerItem.h"
 
 #include "content/ParameterKeys.h"
+#include "content/PictureKeys.h"
 #include "content/PictureReader.h"
 #include "settings/DesignerLog.h"
 
@@ -22,7 +23,7 @@ void ImageViewerItem::anyValueChanged()
 void ImageViewerItem::setValue(QString key, QVariant value)
 {
     m_values[key] = value;
-    if (key == QLatin1String("Path")) {
+    if (key == PictureKeys::path) {
         m_image = PictureReader::read(value.toString());
         m_shown = QImage();
         if (!m_image.isNull())

@@ -3,6 +3,7 @@
 #include "content/ContentSettingsPanel.h"
 #include "content/GeometryBounds.h"
 #include "content/ParameterKeys.h"
+#include "content/PictureKeys.h"
 #include "settings/FilePathEdit.h"
 #include "settings/IntEdit.h"
 
@@ -13,8 +14,8 @@
 PictureContent::PictureContent(ContentFrame *frame, const QString &typeName) : ContentViewer(frame)
 {
     const QRect geometry = GeometryBounds::itemGeometry(this);
-    m_values["Type"] = typeName;
-    m_values["Path"] = QString();
+    m_values[ParameterKeys::type] = typeName;
+    m_values[PictureKeys::path] = QString();
     m_values[ParameterKeys::x] = geometry.x();
     m_values[ParameterKeys::y] = geometry.y();
     m_values[ParameterKeys::w] = geometry.width();
@@ -27,16 +28,16 @@ void PictureContent::selectFile()
         = QFileDialog::getOpenFileName(this, "Select any file...", QString(), QString());
     if (path.isEmpty())
         return;
-    m_values["Path"] = path;
-    emit valueChanged("Path", path);
-    setValue("Path", path);
+    m_values[PictureKeys::path] = path;
+    emit valueChanged(PictureKeys::path, path);
+    setValue(PictureKeys::path, path);
 }
 
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>>
 PictureContent::getValueNameTypeDefinition()
 {
     static const QVector<QPair<QString, Parameters::ValueType>> definitions
-        = { { "Path", Parameters::FilePath }, { ParameterKeys::x, Parameters::Int },
+        = { { PictureKeys::path, Parameters::FilePath }, { ParameterKeys::x, Parameters::Int },
               { ParameterKeys::y, Parameters::Int }, { ParameterKeys::w, Parameters::Int },
               { ParameterKeys::h, Parameters::Int } };
     return definitions;
@@ -62,7 +63,7 @@ void PictureContent::buildSettingsPanel(QWidget *panel)
     if (!panel)
         return;
     ContentSettingsPanel builder(this, panel);
-    auto *path = builder.addEditor(new FilePathEdit(panel), "Path", true);
+    auto *path = builder.addEditor(new FilePathEdit(panel), PictureKeys::path, true);
     auto *x = builder.addEditor(new IntEdit(panel), ParameterKeys::x, true);
     auto *y = builder.addEditor(new IntEdit(panel), ParameterKeys::y, true);
     auto *w = builder.addEditor(new IntEdit(panel), ParameterKeys::w, true);

@@ -3,6 +3,7 @@
 #include "content/ContentSettingsPanel.h"
 #include "content/GeometryBounds.h"
 #include "content/ParameterKeys.h"
+#include "content/ShapeKeys.h"
 #include "settings/CheckEdit.h"
 #include "settings/ColorEdit.h"
 #include "settings/DesignerLog.h"
@@ -71,29 +72,30 @@ Shape::Shape(ContentFrame *frame) : ContentViewer(frame)
 {
     const QRect geometry = GeometryBounds::itemGeometry(this);
     m_values[ParameterKeys::type] = QStringLiteral("Shape");
-    m_values[QStringLiteral("Shape")] = QStringLiteral("Round Rectangle");
-    m_values[QStringLiteral("Align")] = QStringLiteral("Center");
+    m_values[ShapeKeys::figure] = QStringLiteral("Round Rectangle");
+    m_values[ShapeKeys::align] = QStringLiteral("Center");
     m_values[ParameterKeys::x] = geometry.x();
     m_values[ParameterKeys::y] = geometry.y();
     m_values[ParameterKeys::w] = geometry.width();
     m_values[ParameterKeys::h] = geometry.height();
-    m_values[QStringLiteral("Opacity")] = 100;
-    m_values[QStringLiteral("Fill")] = true;
-    m_values[QStringLiteral("Color")] = QStringLiteral("black");
-    m_values[QStringLiteral("Border")] = true;
-    m_values[QStringLiteral("Line Width")] = 1;
-    m_values[QStringLiteral("Border Color")] = QStringLiteral("white");
+    m_values[ShapeKeys::opacity] = 100;
+    m_values[ShapeKeys::fill] = true;
+    m_values[ShapeKeys::fillColor] = QStringLiteral("black");
+    m_values[ShapeKeys::border] = true;
+    m_values[ShapeKeys::lineWidth] = 1;
+    m_values[ShapeKeys::borderColor] = QStringLiteral("white");
 }
 
 QVector<QPair<QString, ContentViewer::Parameters::ValueType>> Shape::getValueNameTypeDefinition()
 {
     static const QVector<QPair<QString, Parameters::ValueType>> definitions
-        = { { "Shape", Parameters::Enum }, { "Align", Parameters::Enum },
+        = { { ShapeKeys::figure, Parameters::Enum }, { ShapeKeys::align, Parameters::Enum },
               { ParameterKeys::x, Parameters::Int }, { ParameterKeys::y, Parameters::Int },
               { ParameterKeys::w, Parameters::Int }, { ParameterKeys::h, Parameters::Int },
-              { "Opacity", Parameters::Int }, { "Fill", Parameters::Bool },
-              { "Color", Parameters::Color }, { "Border", Parameters::Bool },
-              { "Line Width", Parameters::Int }, { "Border Color", Parameters::Color } };
+              { ShapeKeys::opacity, Parameters::Int }, { ShapeKeys::fill, Parameters::Bool },
+              { ShapeKeys::fillColor, Parameters::Color }, { ShapeKeys::border, Parameters::Bool },
+              { ShapeKeys::lineWidth, Parameters::Int },
+              { ShapeKeys::borderColor, Parameters::Color } };
     return definitions;
 }
 
@@ -106,10 +108,10 @@ void Shape::anyValueChanged()
 
 QStringList Shape::getEnumsFor(QString enumName)
 {
-    if (enumName == QLatin1String("Shape"))
+    if (enumName == ShapeKeys::figure)
         return { "Rectangle", "Round Rectangle", "Square", "Round Square", "Horizontal Line",
             "Vertical Line" };
-    if (enumName == QLatin1String("Align"))
+    if (enumName == ShapeKeys::align)
         return { "Top", "Center", "Bottom", "Right", "Left" };
     return {};
 }
@@ -121,14 +123,14 @@ void Shape::storeGeometry(QRect geometry)
 
 QVariant Shape::getMinValue(QString key)
 {
-    if (key == QLatin1String("Opacity"))
+    if (key == ShapeKeys::opacity)
         return 0;
     return GeometryBounds::minimum(key);
 }
 
 QVariant Shape::getMaxValue(QString key)
 {
-    if (key == QLatin1String("Opacity"))
+    if (key == ShapeKeys::opacity)
         return 100;
     return GeometryBounds::maximum(this, key);
 }
@@ -141,25 +143,25 @@ void Shape::buildSettingsPanel(QWidget *panel)
 
     auto *shape = new EnumEdit(panel);
     shape->setLabel(QString());
-    shape->setAvailableValues(getEnumsFor("Shape"));
-    builder.addEditor(shape, "Shape");
+    shape->setAvailableValues(getEnumsFor(ShapeKeys::figure));
+    builder.addEditor(shape, ShapeKeys::figure);
     // Setting the value with a new key puts the key into the caption: the figure choice
     // has none.
     shape->setLabel(QString());
     auto *align = new EnumEdit(panel);
-    align->setAvailableValues(getEnumsFor("Align"));
-    builder.addEditor(align, "Align");
+    align->setAvailableValues(getEnumsFor(ShapeKeys::align));
+    builder.addEditor(align, ShapeKeys::align);
 
     auto *x = builder.addEditor(new IntEdit(panel), ParameterKeys::x, true);
     auto *y = builder.addEditor(new IntEdit(panel), ParameterKeys::y, true);
     auto *w = builder.addEditor(new IntEdit(panel), ParameterKeys::w, true);
     auto *h = builder.addEditor(new IntEdit(panel), ParameterKeys::h, true);
-    auto *opacity = builder.addEditor(new IntEdit(panel), "Opacity", true);
-    auto *fill = builder.addEditor(new CheckEdit(panel), "Fill");
-    auto *color = builder.addEditor(new ColorEdit(panel), "Color");
-    auto *border = builder.addEditor(new CheckEdit(panel), "Border");
-    auto *lineWidth = builder.addEditor(new IntEdit(panel), "Line Width", true);
-    auto *borderColor = builder.addEditor(new ColorEdit(panel), "Border Color");
+    auto *opacity = builder.addEditor(new IntEdit(panel), ShapeKeys::opacity, true);
+    auto *fill = builder.addEditor(new CheckEdit(panel), ShapeKeys::fill);
+    auto *color = builder.addEditor(new ColorEdit(panel), ShapeKeys::fillColor);
+    auto *border = builder.addEditor(new CheckEdit(panel), ShapeKeys::border);
+    auto *lineWidth = builder.addEditor(new IntEdit(panel), ShapeKeys::lineWidth, true);
+    auto *borderColor = builder.addEditor(new ColorEdit(panel), ShapeKeys::borderColor);
 
     builder.addAreaSection(x, y, w, h);
     QFrame *basic = builder.addBasicSection();
@@ -198,15 +200,15 @@ void Shape::paintEvent(QPaintEvent *)
 
 void Shape::paintFigure(QPainter &painter)
 {
-    const QString figure = m_values.value(QStringLiteral("Shape")).toString();
-    const QString align = m_values.value(QStringLiteral("Align")).toString();
+    const QString figure = m_values.value(ShapeKeys::figure).toString();
+    const QString align = m_values.value(ShapeKeys::align).toString();
     // A negative width draws like 0: the thinnest line, and no border around a filled figure.
-    const int lw = qMax(0, m_values.value(QStringLiteral("Line Width")).toInt());
-    const bool fill = m_values.value(QStringLiteral("Fill")).toBool();
-    bool border = m_values.value(QStringLiteral("Border")).toBool() && lw > 0;
-    const QColor fillColor(m_values.value(QStringLiteral("Color")).toString());
-    const QColor borderColor(m_values.value(QStringLiteral("Border Color")).toString());
-    const qreal opacity = m_values.value(QStringLiteral("Opacity")).toInt() * 0.01;
+    const int lw = qMax(0, m_values.value(ShapeKeys::lineWidth).toInt());
+    const bool fill = m_values.value(ShapeKeys::fill).toBool();
+    bool border = m_values.value(ShapeKeys::border).toBool() && lw > 0;
+    const QColor fillColor(m_values.value(ShapeKeys::fillColor).toString());
+    const QColor borderColor(m_values.value(ShapeKeys::borderColor).toString());
+    const qreal opacity = m_values.value(ShapeKeys::opacity).toInt() * 0.01;
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPen pen(borderColor, lw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);

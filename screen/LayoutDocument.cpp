@@ -1,6 +1,8 @@
 #include "screen/LayoutDocument.h"
 
 #include "content/GeometryBounds.h"
+#include "content/ParameterKeys.h"
+#include "content/PictureKeys.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 #include "settings/ColorText.h"
@@ -17,9 +19,9 @@ QJsonObject LayoutDocument::write(const Screen &screen)
         items.append(item->toJson());
 
     QJsonObject parameters;
-    parameters.insert(QStringLiteral("Height"), screen.height());
-    parameters.insert(QStringLiteral("Width"), screen.width());
-    parameters.insert(QStringLiteral("Background Color"), colorToText(screen.backgroundColor()));
+    parameters.insert(ParameterKeys::canvasHeight, screen.height());
+    parameters.insert(ParameterKeys::canvasWidth, screen.width());
+    parameters.insert(ParameterKeys::backgroundColor, colorToText(screen.backgroundColor()));
 
     QJsonObject document;
     document.insert(QStringLiteral("items"), items);
@@ -55,20 +57,19 @@ QJsonObject LayoutDocument::withPicturePathsResolvedIn(
 QJsonObject LayoutDocument::withPicturePaths(
     const QJsonObject &document, const std::function<QString(const QString &)> &change)
 {
-    const QString pathKey = QStringLiteral("Path");
     QJsonArray items = document.value(QStringLiteral("items")).toArray();
     bool changed = false;
     for (int i = 0; i < items.size(); ++i) {
         QJsonObject record = items.at(i).toObject();
-        const QString type = record.value(QStringLiteral("Type")).toString();
-        const QJsonValue path = record.value(pathKey);
+        const QString type = record.value(ParameterKeys::type).toString();
+        const QJsonValue path = record.value(PictureKeys::path);
         if ((type != QLatin1String("Image Viewer") && type != QLatin1String("Animation Viewer"))
             || !path.isString())
             continue;
         const QString changedPath = change(path.toString());
         if (changedPath == path.toString())
             continue;
-        record.insert(pathKey, changedPath);
+        record.insert(PictureKeys::path, changedPath);
         items.replace(i, record);
         changed = true;
     }
@@ -86,12 +87,13 @@ void LayoutDocument::read(Screen &screen, const QJsonObject &document)
     const QJsonObject parameters = document.value(QStringLiteral("parameters")).toObject();
 
     // Limited here, once: what is read is what the next save writes.
-    const auto side = [&parameters](const char *key) {
-        return GeometryBounds::canvasSideFromJson(parameters.value(QLatin1String(key)));
+    const auto side = [&parameters](const QString &key) {
+        return GeometryBounds::canvasSideFromJson(parameters.value(key));
     };
     QColor background;
-    background.setNamedColor(parameters.value(QStringLiteral("Background Color")).toString());
-    screen.applyCanvas(QSize(side("Width"), side("Height")), background);
+    background.setNamedColor(parameters.value(ParameterKeys::backgroundColor).toString());
+    screen.applyCanvas(
+        QSize(side(ParameterKeys::canvasWidth), side(ParameterKeys::canvasHeight)), background);
 
     const QJsonArray items = document.value(QStringLiteral("items")).toArray();
     for (const QJsonValue &record : items)

@@ -152,7 +152,7 @@ ScreenItem *Screen::createItem(const QString &typeName)
 
 ScreenItem *Screen::createItemFromJson(QJsonObject record)
 {
-    return createItem(record.value("Type").toString(), &record);
+    return createItem(record.value(ParameterKeys::type).toString(), &record);
 }
 
 ScreenItem *Screen::createItem(const QString &typeName, const QJsonObject *record)
@@ -164,9 +164,9 @@ ScreenItem *Screen::createItem(const QString &typeName, const QJsonObject *recor
     if (typeName == QLatin1String("Text") && record) {
         // Built from its record at once: the default text would only be formatted to be
         // replaced.
-        item->setMyName(record->value("ScreenItemName").toString());
+        item->setMyName(record->value(ParameterKeys::itemName).toString());
         QJsonObject values = *record;
-        values.remove("ScreenItemName");
+        values.remove(ParameterKeys::itemName);
         new TextOutput(item, values);
         record = nullptr;
     } else {
@@ -642,7 +642,7 @@ void Screen::pushAdded(const QJsonArray &records, const QString &stepName)
     QVector<QPair<int, QJsonObject>> placed;
     for (const QJsonValue &value : records) {
         const QJsonObject record = value.toObject();
-        if (isKnownItemType(record.value("Type").toString()))
+        if (isKnownItemType(record.value(ParameterKeys::type).toString()))
             placed.append({ m_allItems.size() + placed.size(), record });
     }
     if (!placed.isEmpty())
@@ -656,8 +656,8 @@ void Screen::duplicateItems(const QList<ScreenItem *> &items)
     QJsonArray records;
     for (int index : indexesOf(items)) {
         QJsonObject record = m_allItems.at(index)->toJson();
-        record.insert(QStringLiteral("ScreenItemName"),
-            record.value(QStringLiteral("ScreenItemName")).toString()
+        record.insert(ParameterKeys::itemName,
+            record.value(ParameterKeys::itemName).toString()
                 + QStringLiteral(" duplicate"));
         records.append(record);
     }
@@ -1132,7 +1132,7 @@ void Screen::pasteShortcutActivated()
     // it must not even drop the current selection.
     const bool pastesSomething
         = std::any_of(records.begin(), records.end(), [](const QJsonValue &record) {
-              return isKnownItemType(record.toObject().value("Type").toString());
+              return isKnownItemType(record.toObject().value(ParameterKeys::type).toString());
           });
     if (!pastesSomething)
         return;

@@ -1,6 +1,7 @@
 #include "screen/ScreenSettings.h"
 
 #include "content/GeometryBounds.h"
+#include "content/ParameterKeys.h"
 #include "screen/Screen.h"
 #include "screen/ScreenContainer.h"
 #include "settings/ColorEdit.h"
@@ -16,7 +17,6 @@
 namespace {
 const int minimumSide = GeometryBounds::minimumCanvasSide;
 const int maximumSide = GeometryBounds::maximumCanvasSide;
-const char *const colorKey = "Background Color";
 
 QString percentText(double zoom)
 {
@@ -41,7 +41,7 @@ ScreenSettings::ScreenSettings(QWidget *parent) : QWidget(parent)
     m_widthBox->setKeyboardTracking(false);
 
     m_colorEdit = new ColorEdit(this);
-    m_colorEdit->setValue(QString::fromLatin1(colorKey), QStringLiteral("#000000"));
+    m_colorEdit->setValue(ParameterKeys::backgroundColor, QStringLiteral("#000000"));
 
     layout->addWidget(m_heightLabel);
     layout->addWidget(m_heightBox);
@@ -83,7 +83,7 @@ void ScreenSettings::showCanvas()
     const QSignalBlocker heightBlocker(m_heightBox);
     m_widthBox->setValue(m_screen->width());
     m_heightBox->setValue(m_screen->height());
-    m_colorEdit->setValue(QString::fromLatin1(colorKey), m_screen->backgroundColor());
+    m_colorEdit->setValue(ParameterKeys::backgroundColor, m_screen->backgroundColor());
 }
 
 void ScreenSettings::setScreen(Screen *screen)
