@@ -15,7 +15,7 @@ packages=(
     fonts-league-spartan fonts-cabin fonts-dancingscript fonts-lobster
     # peak memory of the start-up benchmark (/usr/bin/time)
     time
-    # tests in a real X server
+    # tests in a real X server, and the check of the guide's include graph
     xvfb xauth xdotool x11-apps imagemagick python3
     # the update check's TLS test makes a throwaway certificate
     openssl
