@@ -5,6 +5,7 @@
 #include "content/ParameterKeys.h"
 #include "content/RichTextGuard.h"
 #include "content/TextBound.h"
+#include "content/TextKeys.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
@@ -34,7 +35,7 @@ const char *const defaultHtml
 // number, fouls and points of five players per team.
 QStringList buildTextTypes()
 {
-    QStringList types = { QStringLiteral("Text"), QStringLiteral("Game Clock"),
+    QStringList types = { TextKeys::noField, QStringLiteral("Game Clock"),
         QStringLiteral("Period"), QStringLiteral("Shot Timer") };
     const QStringList teamFields = { "Team Name", "Score", "Team Fouls", "TOL", "Possession",
         "Bonus", "Double Bonus", "Time Out Spot" };
@@ -84,10 +85,10 @@ Qt::Alignment alignmentOf(int code)
 
 bool isStyleKey(const QString &key)
 {
-    return key == QLatin1String("Italic") || key == QLatin1String("Font")
-        || key == QLatin1String("Underlined") || key == QLatin1String("Size")
-        || key == QLatin1String("Bold") || key == QLatin1String("Color")
-        || key == QLatin1String("Smooth Edges");
+    return key == TextKeys::italic || key == TextKeys::font
+        || key == TextKeys::underlined || key == TextKeys::size
+        || key == TextKeys::bold || key == TextKeys::color
+        || key == TextKeys::smoothEdges;
 }
 }
 
@@ -96,10 +97,10 @@ TextOutput::TextOutput(ContentFrame *frame) : ContentViewer(frame)
     setUp();
     // The default text of the item's record, so that a new item looks as it will after
     // saving and opening again; the defaults apply to the whole of it and centre it both ways.
-    m_editor->document()->setHtml(m_values.value(QStringLiteral("Text")).toString());
-    applyFormats({ QStringLiteral("Italic"), QStringLiteral("Font"), QStringLiteral("Underlined"),
-        QStringLiteral("Size"), QStringLiteral("Bold"), QStringLiteral("Color"),
-        QStringLiteral("Aligment") });
+    m_editor->document()->setHtml(m_values.value(TextKeys::text).toString());
+    applyFormats({ TextKeys::italic, TextKeys::font, TextKeys::underlined,
+        TextKeys::size, TextKeys::bold, TextKeys::color,
+        TextKeys::alignmentFormat });
     followLayout();
     showEditor();
 }
@@ -117,18 +118,18 @@ TextOutput::TextOutput(ContentFrame *frame, const QJsonObject &record) : Content
 void TextOutput::setUp()
 {
     m_values[ParameterKeys::type] = QStringLiteral("Text");
-    m_values[QStringLiteral("Size")] = 8;
-    m_values[QStringLiteral("Font")] = QStringLiteral("Arial");
-    m_values[QStringLiteral("Color")] = QStringLiteral("white");
-    m_values[QStringLiteral("Text")] = QString::fromLatin1(defaultHtml);
-    m_values[QStringLiteral("Text Type")] = QStringLiteral("Text");
+    m_values[TextKeys::size] = 8;
+    m_values[TextKeys::font] = QStringLiteral("Arial");
+    m_values[TextKeys::color] = QStringLiteral("white");
+    m_values[TextKeys::text] = QString::fromLatin1(defaultHtml);
+    m_values[TextKeys::field] = TextKeys::noField;
     // getValue answers "Align_int" from the codes; the entry only has to exist for loading.
-    m_values[QStringLiteral("Align_int")] = m_horizontalAlign + m_verticalAlign;
-    m_values[QStringLiteral("Auto Size")] = true;
-    m_values[QStringLiteral("Underlined")] = false;
-    m_values[QStringLiteral("Bold")] = false;
-    m_values[QStringLiteral("Italic")] = false;
-    m_values[QStringLiteral("Smooth Edges")] = true;
+    m_values[TextKeys::alignment] = m_horizontalAlign + m_verticalAlign;
+    m_values[TextKeys::autoSize] = true;
+    m_values[TextKeys::underlined] = false;
+    m_values[TextKeys::bold] = false;
+    m_values[TextKeys::italic] = false;
+    m_values[TextKeys::smoothEdges] = true;
     const QRect geometry = frameWidget() ? frameWidget()->geometry() : this->geometry();
     m_values[ParameterKeys::x] = geometry.x();
     m_values[ParameterKeys::y] = geometry.y();
@@ -194,21 +195,21 @@ TextOutput::getValueNameTypeDefinition()
 {
     // The same for every text item: one list, shared by all.
     static const QVector<Definition> definitions = {
-        { QStringLiteral("Text"), Parameters::String },
-        { QStringLiteral("Text Type"), Parameters::Enum },
+        { TextKeys::text, Parameters::String },
+        { TextKeys::field, Parameters::Enum },
         { ParameterKeys::x, Parameters::Int },
         { ParameterKeys::y, Parameters::Int },
         { ParameterKeys::w, Parameters::Int },
         { ParameterKeys::h, Parameters::Int },
-        { QStringLiteral("Font"), Parameters::FontFamily },
-        { QStringLiteral("Size"), Parameters::Int },
-        { QStringLiteral("Auto Size"), Parameters::Bool },
-        { QStringLiteral("Bold"), Parameters::Bool },
-        { QStringLiteral("Italic"), Parameters::Bool },
-        { QStringLiteral("Underlined"), Parameters::Bool },
-        { QStringLiteral("Smooth Edges"), Parameters::Bool },
-        { QStringLiteral("Align_int"), Parameters::Int },
-        { QStringLiteral("Color"), Parameters::Color },
+        { TextKeys::font, Parameters::FontFamily },
+        { TextKeys::size, Parameters::Int },
+        { TextKeys::autoSize, Parameters::Bool },
+        { TextKeys::bold, Parameters::Bool },
+        { TextKeys::italic, Parameters::Bool },
+        { TextKeys::underlined, Parameters::Bool },
+        { TextKeys::smoothEdges, Parameters::Bool },
+        { TextKeys::alignment, Parameters::Int },
+        { TextKeys::color, Parameters::Color },
     };
     return definitions;
 }
@@ -227,7 +228,7 @@ void TextOutput::anyValueChanged()
 
 QStringList TextOutput::getEnumsFor(QString enumName)
 {
-    if (enumName == QLatin1String("Text Type")) {
+    if (enumName == TextKeys::field) {
         static const QStringList textTypes = buildTextTypes();
         return textTypes;
     }
@@ -236,17 +237,17 @@ QStringList TextOutput::getEnumsFor(QString enumName)
 
 void TextOutput::setValue(QString key, QVariant value)
 {
-    if (key == QLatin1String("Align_int")) {
+    if (key == TextKeys::alignment) {
         const int code = value.toInt();
         m_verticalAlign = code % 10;
         m_horizontalAlign = code - m_verticalAlign;
-        emit valueChanged(QStringLiteral("Vertical_Top"), m_verticalAlign == 1);
-        emit valueChanged(QStringLiteral("Vertical_Bottom"), m_verticalAlign == 3);
-        emit valueChanged(QStringLiteral("Vertical_Center"), m_verticalAlign == 2);
-        emit valueChanged(QStringLiteral("Horizontal_Center"), m_horizontalAlign == 20);
-        emit valueChanged(QStringLiteral("Horizontal_Left"), m_horizontalAlign == 10);
-        emit valueChanged(QStringLiteral("Horizontal_Right"), m_horizontalAlign == 30);
-        applyFormat(QStringLiteral("Aligment"));
+        emit valueChanged(TextKeys::alignTop, m_verticalAlign == 1);
+        emit valueChanged(TextKeys::alignBottom, m_verticalAlign == 3);
+        emit valueChanged(TextKeys::alignVerticalCenter, m_verticalAlign == 2);
+        emit valueChanged(TextKeys::alignHorizontalCenter, m_horizontalAlign == 20);
+        emit valueChanged(TextKeys::alignLeft, m_horizontalAlign == 10);
+        emit valueChanged(TextKeys::alignRight, m_horizontalAlign == 30);
+        applyFormat(TextKeys::alignmentFormat);
         update();
         // Falls through to the plain store below.
     }
@@ -255,37 +256,37 @@ void TextOutput::setValue(QString key, QVariant value)
     // in the order in which they are announced false.
     struct Toggle
     {
-        const char *key;
+        QString key;
         bool vertical;
         int code;
-        const char *first;
-        const char *second;
+        QString first;
+        QString second;
     };
     static const Toggle toggles[] = {
-        { "Vertical_Center", true, 2, "Vertical_Top", "Vertical_Bottom" },
-        { "Vertical_Top", true, 1, "Vertical_Bottom", "Vertical_Center" },
-        { "Vertical_Bottom", true, 3, "Vertical_Top", "Vertical_Center" },
-        { "Horizontal_Center", false, 20, "Horizontal_Left", "Horizontal_Right" },
-        { "Horizontal_Left", false, 10, "Horizontal_Right", "Horizontal_Center" },
-        { "Horizontal_Right", false, 30, "Horizontal_Left", "Horizontal_Center" },
+        { TextKeys::alignVerticalCenter, true, 2, TextKeys::alignTop, TextKeys::alignBottom },
+        { TextKeys::alignTop, true, 1, TextKeys::alignBottom, TextKeys::alignVerticalCenter },
+        { TextKeys::alignBottom, true, 3, TextKeys::alignTop, TextKeys::alignVerticalCenter },
+        { TextKeys::alignHorizontalCenter, false, 20, TextKeys::alignLeft, TextKeys::alignRight },
+        { TextKeys::alignLeft, false, 10, TextKeys::alignRight, TextKeys::alignHorizontalCenter },
+        { TextKeys::alignRight, false, 30, TextKeys::alignLeft, TextKeys::alignHorizontalCenter },
     };
     for (const Toggle &toggle : toggles) {
-        if (key != QLatin1String(toggle.key))
+        if (key != toggle.key)
             continue;
         // The value is not read: a toggle always selects its own alignment.
         qint32 &axis = toggle.vertical ? m_verticalAlign : m_horizontalAlign;
         if (axis == toggle.code)
             return;
-        emit valueChanged(QString::fromLatin1(toggle.first), false);
-        emit valueChanged(QString::fromLatin1(toggle.second), false);
+        emit valueChanged(toggle.first, false);
+        emit valueChanged(toggle.second, false);
         emit valueChanged(key, true);
         axis = toggle.code;
         update();
-        applyFormat(QStringLiteral("Aligment"));
+        applyFormat(TextKeys::alignmentFormat);
         return;
     }
 
-    if (key == QLatin1String("Text")) {
+    if (key == TextKeys::text) {
         // What the document shows is what the item keeps and saves.
         value = TextBound::bounded(RichTextGuard::bounded(value.toString()));
         m_values[key] = value;
@@ -294,12 +295,12 @@ void TextOutput::setValue(QString key, QVariant value)
         // The new text has its own formats.
         m_drawnSize = 0;
         update();
-        applyFormat(QStringLiteral("Aligment"));
+        applyFormat(TextKeys::alignmentFormat);
         return;
     }
 
     // A record written before the key existed shows its glyphs smooth, as they were.
-    if (key == QLatin1String("Smooth Edges") && !value.isValid())
+    if (key == TextKeys::smoothEdges && !value.isValid())
         value = true;
     m_values[key] = value;
     if (isStyleKey(key)) {
@@ -308,7 +309,7 @@ void TextOutput::setValue(QString key, QVariant value)
         // being applied keeps its own: it shows as its fields say and saves as it came.
         if (m_editor->isReadOnly() && !isApplyingRecord())
             storeHtml();
-    } else if (key == QLatin1String("Auto Size") && !isApplyingRecord())
+    } else if (key == TextKeys::autoSize && !isApplyingRecord())
         arrange();
     anyValueChanged();
     update();
@@ -325,19 +326,19 @@ QVariant TextOutput::getValue(QString key)
         return item ? item->width() : width();
     if (key == ParameterKeys::h)
         return item ? item->height() : height();
-    if (key == QLatin1String("Align_int"))
+    if (key == TextKeys::alignment)
         return m_horizontalAlign + m_verticalAlign;
-    if (key == QLatin1String("Vertical_Top"))
+    if (key == TextKeys::alignTop)
         return m_verticalAlign == 1;
-    if (key == QLatin1String("Vertical_Center"))
+    if (key == TextKeys::alignVerticalCenter)
         return m_verticalAlign == 2;
-    if (key == QLatin1String("Vertical_Bottom"))
+    if (key == TextKeys::alignBottom)
         return m_verticalAlign == 3;
-    if (key == QLatin1String("Horizontal_Left"))
+    if (key == TextKeys::alignLeft)
         return m_horizontalAlign == 10;
-    if (key == QLatin1String("Horizontal_Center"))
+    if (key == TextKeys::alignHorizontalCenter)
         return m_horizontalAlign == 20;
-    if (key == QLatin1String("Horizontal_Right"))
+    if (key == TextKeys::alignRight)
         return m_horizontalAlign == 30;
     return m_values.value(key).toString();
 }
@@ -366,10 +367,10 @@ void TextOutput::finishEditing()
     // is no change of the user's.
     if (m_editor->document()->isModified()) {
         const QString html = m_editor->document()->toHtml();
-        const QVariant previous = m_values.value(QStringLiteral("Text"));
-        m_values[QStringLiteral("Text")] = html;
-        emit valueChanged(QStringLiteral("Text"), html);
-        reportEditedInPlace(QStringLiteral("Text"), previous);
+        const QVariant previous = m_values.value(TextKeys::text);
+        m_values[TextKeys::text] = html;
+        emit valueChanged(TextKeys::text, html);
+        reportEditedInPlace(TextKeys::text, previous);
     }
     if (QWidget *item = frameWidget())
         item->removeEventFilter(this);
@@ -389,14 +390,14 @@ void TextOutput::finishEditing()
 
 QVariant TextOutput::getMinValue(QString key)
 {
-    if (key == QLatin1String("Size"))
+    if (key == TextKeys::size)
         return 1;
     return GeometryBounds::minimum(key);
 }
 
 QVariant TextOutput::getMaxValue(QString key)
 {
-    if (key == QLatin1String("Size"))
+    if (key == TextKeys::size)
         return 512;
     return GeometryBounds::maximum(this, key);
 }
@@ -625,10 +626,10 @@ void TextOutput::placeByAlignment()
 void TextOutput::storeHtml()
 {
     const QString html = storedDocument()->toHtml();
-    if (m_values.value(QStringLiteral("Text")).toString() == html)
+    if (m_values.value(TextKeys::text).toString() == html)
         return;
-    m_values[QStringLiteral("Text")] = html;
-    emit valueChanged(QStringLiteral("Text"), html);
+    m_values[TextKeys::text] = html;
+    emit valueChanged(TextKeys::text, html);
 }
 
 void TextOutput::arrange()
@@ -669,11 +670,11 @@ void TextOutput::fitNow(int height)
         setOverflowing(false);
         return;
     }
-    if (m_values.value(QStringLiteral("Auto Size")).toBool()) {
+    if (m_values.value(TextKeys::autoSize).toBool()) {
         // The largest point size from 4 below "Size" that fits: a smaller text fits where a
         // larger one does.
         int low = 4;
-        int high = m_values.value(QStringLiteral("Size")).toInt() - 1;
+        int high = m_values.value(TextKeys::size).toInt() - 1;
         int best = 0;
         while (low <= high) {
             const int middle = (low + high) / 2;
@@ -701,7 +702,7 @@ void TextOutput::drawAtSize(int pointSize)
 {
     QTextCharFormat characters;
     characters.setFontPointSize(
-        pointSize ? pointSize : m_values.value(QStringLiteral("Size")).toInt());
+        pointSize ? pointSize : m_values.value(TextKeys::size).toInt());
     QTextCursor cursor(m_editor->document());
     cursor.select(QTextCursor::Document);
     cursor.mergeCharFormat(characters);
@@ -721,7 +722,7 @@ std::unique_ptr<QTextDocument> TextOutput::storedDocument() const
     std::unique_ptr<QTextDocument> document(m_editor->document()->clone());
     if (m_drawnSize) {
         QTextCharFormat characters;
-        characters.setFontPointSize(m_values.value(QStringLiteral("Size")).toInt());
+        characters.setFontPointSize(m_values.value(TextKeys::size).toInt());
         QTextCursor cursor(document.get());
         cursor.select(QTextCursor::Document);
         cursor.mergeCharFormat(characters);
@@ -765,25 +766,25 @@ void TextOutput::applyFormats(const QStringList &keys)
     QTextCharFormat characters;
     bool alignment = false;
     for (const QString &key : keys) {
-        if (key == QLatin1String("Italic")) {
+        if (key == TextKeys::italic) {
             characters.setFontItalic(m_values.value(key).toBool());
-        } else if (key == QLatin1String("Font")) {
+        } else if (key == TextKeys::font) {
             characters.setFontFamily(m_values.value(key).toString());
-        } else if (key == QLatin1String("Underlined")) {
+        } else if (key == TextKeys::underlined) {
             characters.setFontUnderline(m_values.value(key).toBool());
-        } else if (key == QLatin1String("Size")) {
+        } else if (key == TextKeys::size) {
             characters.setFontPointSize(m_values.value(key).toInt());
-        } else if (key == QLatin1String("Bold")) {
+        } else if (key == TextKeys::bold) {
             characters.setFontWeight(m_values.value(key).toBool() ? QFont::Bold : QFont::Normal);
-        } else if (key == QLatin1String("Color")) {
+        } else if (key == TextKeys::color) {
             QColor color;
             color.setNamedColor(m_values.value(key).toString());
             characters.setForeground(QBrush(color));
-        } else if (key == QLatin1String("Smooth Edges")) {
+        } else if (key == TextKeys::smoothEdges) {
             // Without antialiasing every pixel of a glyph is the text's colour or none.
             characters.setFontStyleStrategy(
                 m_values.value(key).toBool() ? QFont::PreferDefault : QFont::NoAntialias);
-        } else if (key == QLatin1String("Aligment")) {
+        } else if (key == TextKeys::alignmentFormat) {
             alignment = true;
         }
     }

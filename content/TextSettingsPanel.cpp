@@ -3,6 +3,7 @@
 #include "content/ContentSettingsPanel.h"
 #include "content/ContentViewer.h"
 #include "content/ParameterKeys.h"
+#include "content/TextKeys.h"
 #include "settings/EnumEdit.h"
 #include "settings/FontColorEdit.h"
 #include "settings/FontFamilyEdit.h"
@@ -32,11 +33,11 @@ StyledCheckEdit *newToggle(QWidget *panel, const char *images, const QString &to
 }
 
 StyledCheckEdit *addAlignmentToggle(ContentSettingsPanel &builder, ContentViewer *text,
-    QWidget *panel, const char *key, const char *images, const QString &toolTip)
+    QWidget *panel, const QString &key, const char *images, const QString &toolTip)
 {
     StyledCheckEdit *toggle = newToggle(panel, images, toolTip);
-    toggle->setValue(QString::fromLatin1(key), false);
-    builder.addEditor(toggle, QString::fromLatin1(key));
+    toggle->setValue(key, false);
+    builder.addEditor(toggle, key);
     // A click on the alignment already in force changes nothing in the item and announces
     // nothing; the toggle then shows again what the item holds, so one toggle of each row is
     // always checked. This waits for the end of the click: a check box that is checked again
@@ -67,12 +68,12 @@ void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
 
     auto *textType = new EnumEdit(panel);
     // The choices must be there before the value picks one of them.
-    textType->setAvailableValues(text->getEnumsFor(QStringLiteral("Text Type")));
-    builder.addEditor(textType, QStringLiteral("Text Type"));
+    textType->setAvailableValues(text->getEnumsFor(TextKeys::field));
+    builder.addEditor(textType, TextKeys::field);
     textType->setLabel(QStringLiteral("Type"));
 
-    auto *font = builder.addEditor(new FontFamilyEdit(panel), QStringLiteral("Font"));
-    auto *size = builder.addEditor(new IntEdit(panel), QStringLiteral("Size"), true);
+    auto *font = builder.addEditor(new FontFamilyEdit(panel), TextKeys::font);
+    auto *size = builder.addEditor(new IntEdit(panel), TextKeys::size, true);
     size->setLabel(QString());
     size->setFixedWidth(50);
 
@@ -80,31 +81,31 @@ void buildTextSettingsPanel(ContentViewer *text, QWidget *panel)
     auto *autoSize = builder.addEditor(newToggle(panel, "Auto",
                                            tr("Auto Size: a text that does not fit is drawn at "
                                               "the largest size that fits")),
-        QStringLiteral("Auto Size"));
-    auto *bold = builder.addEditor(newToggle(panel, "Bold", tr("Bold")), QStringLiteral("Bold"));
+        TextKeys::autoSize);
+    auto *bold = builder.addEditor(newToggle(panel, "Bold", tr("Bold")), TextKeys::bold);
     auto *italic
-        = builder.addEditor(newToggle(panel, "Italic", tr("Italic")), QStringLiteral("Italic"));
+        = builder.addEditor(newToggle(panel, "Italic", tr("Italic")), TextKeys::italic);
     auto *underlined = builder.addEditor(
-        newToggle(panel, "Underline", tr("Underline")), QStringLiteral("Underlined"));
+        newToggle(panel, "Underline", tr("Underline")), TextKeys::underlined);
     auto *smooth = builder.addEditor(newToggle(panel, "Smooth",
                                          tr("Smooth Edges: glyph edges blend into the "
                                             "background. Off, every pixel of the text is fully "
                                             "on or off, as on an LED board")),
-        QStringLiteral("Smooth Edges"));
-    auto *color = builder.addEditor(new FontColorEdit(panel), QStringLiteral("Color"));
+        TextKeys::smoothEdges);
+    auto *color = builder.addEditor(new FontColorEdit(panel), TextKeys::color);
     color->setToolTip(tr("Text Color: choose the colour of the whole text"));
 
-    auto *hCenter = addAlignmentToggle(builder, text, panel, "Horizontal_Center", "align/h/HAlignC",
+    auto *hCenter = addAlignmentToggle(builder, text, panel, TextKeys::alignHorizontalCenter, "align/h/HAlignC",
         tr("Center the Text Horizontally"));
     auto *hLeft = addAlignmentToggle(
-        builder, text, panel, "Horizontal_Left", "align/h/HAlignL", tr("Align the Text Left"));
+        builder, text, panel, TextKeys::alignLeft, "align/h/HAlignL", tr("Align the Text Left"));
     auto *hRight = addAlignmentToggle(
-        builder, text, panel, "Horizontal_Right", "align/h/HAlignR", tr("Align the Text Right"));
-    auto *vCenter = addAlignmentToggle(builder, text, panel, "Vertical_Center", "align/v/VAlignC",
+        builder, text, panel, TextKeys::alignRight, "align/h/HAlignR", tr("Align the Text Right"));
+    auto *vCenter = addAlignmentToggle(builder, text, panel, TextKeys::alignVerticalCenter, "align/v/VAlignC",
         tr("Center the Text Vertically"));
     auto *vTop = addAlignmentToggle(
-        builder, text, panel, "Vertical_Top", "align/v/VAlignT", tr("Align the Text to the Top"));
-    auto *vBottom = addAlignmentToggle(builder, text, panel, "Vertical_Bottom", "align/v/VAlignB",
+        builder, text, panel, TextKeys::alignTop, "align/v/VAlignT", tr("Align the Text to the Top"));
+    auto *vBottom = addAlignmentToggle(builder, text, panel, TextKeys::alignBottom, "align/v/VAlignB",
         tr("Align the Text to the Bottom"));
 
     builder.addAreaSection(x, y, w, h);
