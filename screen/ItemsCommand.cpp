@@ -3,8 +3,8 @@
 #include "screen/Screen.h"
 
 ItemsCommand::ItemsCommand(Screen *screen, Change change,
-    const QVector<QPair<int, QJsonObject>> &records, const QString &text)
-    : LayoutCommand(screen, text), m_change(change), m_records(records)
+    const QVector<QPair<int, QJsonObject>> &records, const QString &text, Selection selection)
+    : LayoutCommand(screen, text), m_change(change), m_selection(selection), m_records(records)
 {
 }
 
@@ -26,7 +26,7 @@ void ItemsCommand::revert()
 
 void ItemsCommand::add()
 {
-    m_screen->insertRecords(m_records);
+    m_screen->insertRecords(m_records, m_selection == SelectItems);
 }
 
 void ItemsCommand::remove()

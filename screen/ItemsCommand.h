@@ -12,10 +12,12 @@ class ItemsCommand final : public LayoutCommand
 {
 public:
     enum Change { Added, Removed };
+    // Whether the items that the step brings (back) become the selection.
+    enum Selection { SelectItems, KeepSelection };
 
     // records: (place in the stacking order, item record), lowest place first.
     ItemsCommand(Screen *screen, Change change, const QVector<QPair<int, QJsonObject>> &records,
-        const QString &text);
+        const QString &text, Selection selection = SelectItems);
 
     bool changesNothing() const override { return m_records.isEmpty(); }
 
@@ -28,5 +30,6 @@ private:
     void remove();
 
     Change m_change;
+    Selection m_selection;
     QVector<QPair<int, QJsonObject>> m_records;
 };

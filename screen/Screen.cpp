@@ -636,7 +636,8 @@ void Screen::deleteSelectedItems()
     removeItems(m_selectedItems);
 }
 
-void Screen::pushAdded(const QJsonArray &records, const QString &stepName)
+void Screen::pushAdded(
+    const QJsonArray &records, const QString &stepName, ItemsCommand::Selection selection)
 {
     // Only records of a known type make items; they go on top of the stack in their order.
     QVector<QPair<int, QJsonObject>> placed;
@@ -646,7 +647,7 @@ void Screen::pushAdded(const QJsonArray &records, const QString &stepName)
             placed.append({ m_allItems.size() + placed.size(), record });
     }
     if (!placed.isEmpty())
-        pushStep(new ItemsCommand(this, ItemsCommand::Added, placed, stepName));
+        pushStep(new ItemsCommand(this, ItemsCommand::Added, placed, stepName, selection));
 }
 
 void Screen::duplicateItems(const QList<ScreenItem *> &items)
@@ -828,7 +829,7 @@ void Screen::moveLayerDown(ScreenItem *item)
         moveItemTo(item, index - 1, tr("Move Layer Down"));
 }
 
-void Screen::insertRecords(const QVector<QPair<int, QJsonObject>> &records)
+void Screen::insertRecords(const QVector<QPair<int, QJsonObject>> &records, bool selectThem)
 {
     QList<ScreenItem *> created;
     {
@@ -844,6 +845,8 @@ void Screen::insertRecords(const QVector<QPair<int, QJsonObject>> &records)
         restack();
     }
     // The new items are the selection; the panel shows the one item, or nothing for several.
+    if (!selectThem)
+        return;
     setSelection(created);
     if (created.size() == 1)
         activate(created.first());
@@ -1278,6 +1281,8 @@ void Screen::dropEvent(QDropEvent *event)
 
     const QString typeName = QString::fromUtf8(payload);
     if (isKnownItemType(typeName))
-        pushAdded({ newItemRecord(typeName, QString(), position, false) }, tr("Add"));
+        // A dropped item is left as it lands: unnamed, and the selection stays as it was.
+        pushAdded({ newItemRecord(typeName, QString(), position, false) }, tr("Add"),
+            ItemsCommand::KeepSelection);
     event->acceptProposedAction();
 }

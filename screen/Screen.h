@@ -1,6 +1,7 @@
 #pragma once
 
 #include "items/ItemCanvas.h"
+#include "screen/ItemsCommand.h"
 
 #include <QColor>
 #include <QHash>
@@ -139,7 +140,7 @@ public:
 
     // Applying recorded steps again, for the undo history. Items are named by their place
     // in the stacking order, which is the same whenever a step is undone or redone.
-    void insertRecords(const QVector<QPair<int, QJsonObject>> &records);
+    void insertRecords(const QVector<QPair<int, QJsonObject>> &records, bool selectThem);
     void removeItemsAt(const QVector<int> &indexes);
     void setGeometriesAt(const QVector<QPair<int, QRect>> &geometries);
     void applyRecordAt(int index, const QJsonObject &record);
@@ -238,7 +239,8 @@ private:
     QJsonObject newItemRecord(
         const QString &typeName, const QString &name, QPoint position, bool askForFile);
     // Adds the records on top of the stack as one step, which selects the new items.
-    void pushAdded(const QJsonArray &records, const QString &stepName);
+    void pushAdded(const QJsonArray &records, const QString &stepName,
+        ItemsCommand::Selection selection = ItemsCommand::SelectItems);
     // Cuts the canvas's connections to an item already out of the lists and lets it go; it
     // is deleted once control returns to the event loop.
     void detachItem(ScreenItem *item);

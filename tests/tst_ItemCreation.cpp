@@ -211,9 +211,9 @@ void tst_ItemCreation::dropCreatesUnnamedItemAtDropPoint()
     QCOMPARE(item->geometry(), QRect(topLeft, QSize(100, 50)));
     QCOMPARE(item->getMyName(), QString());
     QCOMPARE(item->toJson().value("Type"), QJsonValue(type));
-    // Selected and shown in the panel, as an item added from the item-type panel.
-    QCOMPARE(m_canvas->selectedItems(), QList<ScreenItem *> { item });
-    QCOMPARE(shown.count(), 1);
+    // Neither selected nor shown in the panel.
+    QVERIFY(m_canvas->selectedItems().isEmpty());
+    QCOMPARE(shown.count(), 0);
     QCOMPARE(canceller.seen().size(), 0);
     QVERIFY(m_canvas->isEdited());
 }
