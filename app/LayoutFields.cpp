@@ -1,16 +1,10 @@
 #include "app/LayoutFields.h"
 
-#include "content/CustomTextEditor.h"
 #include "content/TextBound.h"
 #include "content/TextKeys.h"
 #include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
-
-#include <QTextCursor>
-#include <QTextDocument>
-
-#include <memory>
 
 LayoutFields::LayoutFields(Screen *screen)
 {
@@ -51,22 +45,8 @@ bool LayoutFields::fill(const QString &field, const QString &value, QList<Screen
         return true;
     m_lastValues.insert(field, value);
     for (ScreenItem *item : qAsConst(m_items[field]))
-        item->setValue(TextKeys::text, typedOver(item, TextBound::boundedPlain(value)));
+        static_cast<TextOutput *>(item->content())->typeOver(TextBound::boundedPlain(value));
     if (changed)
         *changed << m_items[field];
     return true;
-}
-
-QString LayoutFields::typedOver(ScreenItem *item, const QString &value)
-{
-    // What the in-place editor does when all of its text is selected and the value typed:
-    // the text takes the format of the selection's last character, the paragraph keeps its
-    // own. The item then takes the result as its text, as it does when editing ends.
-    auto *text = static_cast<TextOutput *>(item->content());
-    // Typed into a copy: the item lays its text out once, when it takes the result.
-    const std::unique_ptr<QTextDocument> document(text->editor()->document()->clone());
-    QTextCursor cursor(document.get());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(value);
-    return document->toHtml();
 }

@@ -28,8 +28,6 @@ public:
     bool fill(const QString &field, const QString &value, QList<ScreenItem *> *changed = nullptr);
 
 private:
-    static QString typedOver(ScreenItem *item, const QString &value);
-
     QMap<QString, QList<ScreenItem *>> m_items;
     QStringList m_order;
     QMap<QString, QString> m_lastValues;

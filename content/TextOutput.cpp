@@ -315,6 +315,51 @@ void TextOutput::setValue(QString key, QVariant value)
     update();
 }
 
+void TextOutput::typeOver(const QString &value)
+{
+    QTextDocument *document = m_editor->document();
+    {
+        // Placed once, below, when the item has taken the new text.
+        const QScopedValueRollback<bool> placing(m_placing, true);
+        QTextCursor cursor(document);
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(value);
+        // Whatever the text's HTML does not carry, the item loses as it takes a new text:
+        // the typed text is left as reading it back would leave it.
+        cursor.select(QTextCursor::Document);
+        QTextCharFormat characters = cursor.charFormat();
+        if (characters.hasProperty(QTextFormat::FontStyleStrategy)) {
+            characters.clearProperty(QTextFormat::FontStyleStrategy);
+            cursor.setCharFormat(characters);
+        }
+    }
+    const QString html = document->toHtml();
+    const QString kept = TextBound::bounded(RichTextGuard::bounded(html));
+    if (kept != html) {
+        // The item keeps less than was typed: it shows what it keeps.
+        setValue(TextKeys::text, kept);
+        return;
+    }
+    // The document shows the typed text already; reading it back from its HTML would give
+    // the same text in the same formats, at many times the cost.
+    m_values[TextKeys::text] = kept;
+    emit valueChanged(TextKeys::text, kept);
+    arrange();
+    // The new text has its own formats.
+    m_drawnSize = 0;
+    update();
+    // Typing kept the paragraphs' alignment: merging it again would only lay the text out
+    // once more before it is placed.
+    const Qt::Alignment alignment = alignmentOf(m_horizontalAlign + m_verticalAlign);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().alignment() != alignment) {
+            applyFormat(TextKeys::alignmentFormat);
+            return;
+        }
+    }
+    arrange();
+}
+
 QVariant TextOutput::getValue(QString key)
 {
     const QWidget *item = frameWidget();

@@ -24,6 +24,10 @@ public:
     void anyValueChanged() override;
     QStringList getEnumsFor(QString enumName) override;
     void setValue(QString key, QVariant value) override;
+    // Types the plain value over the whole text, as the in-place editor does when all of it
+    // is selected: the text takes the format of its last character, the paragraph keeps its
+    // own. The item then keeps and places the result as it does any new "Text".
+    void typeOver(const QString &value);
     QVariant getValue(QString key) override;
     // The record is kept: every value is answered from m_values but the geometry, which the
     // frame holds, and "Align_int", which the two alignments make.

@@ -95,6 +95,7 @@ private slots:
     void initTestCase();
     void pictureEqualsExport_data();
     void pictureEqualsExport();
+    void setFillsLikeTypingOverTheText_data();
     void setFillsLikeTypingOverTheText();
     void streamGivesOneFramePerLine();
     void streamOfPngFrames();
@@ -174,19 +175,38 @@ void tst_Renderer::pictureEqualsExport()
     QVERIFY(!QImage(rendered).isNull());
 }
 
+void tst_Renderer::setFillsLikeTypingOverTheText_data()
+{
+    QTest::addColumn<bool>("smooth");
+    QTest::newRow("smooth edges") << true;
+    // A format that the text's HTML does not carry: a value fills as typing in the designer.
+    QTest::newRow("hard edges") << false;
+}
+
 void tst_Renderer::setFillsLikeTypingOverTheText()
 {
-    const Run plain = render({ path("every.lay"), path("plain.png") });
+    QFETCH(bool, smooth);
+    QJsonObject layout = everyItemType(m_dir.path());
+    QJsonArray items = layout["items"].toArray();
+    for (int i = 0; i < items.size(); ++i) {
+        QJsonObject record = items[i].toObject();
+        if (record["Type"] == "Text")
+            record["Smooth Edges"] = smooth ? "true" : "false";
+        items[i] = record;
+    }
+    layout["items"] = items;
+    QVERIFY(writeJson(path("typing.lay"), layout));
+    const Run plain = render({ path("typing.lay"), path("plain.png") });
     QCOMPARE(plain.status, 0);
     const Run filled = render({ "--set", "Home Score=12", "--set", "Game Clock=04:31",
-        path("every.lay"), path("filled.png") });
+        path("typing.lay"), path("filled.png") });
     QCOMPARE(filled.errorLines, QList<QByteArray>());
     QCOMPARE(filled.status, 0);
 
     // In the designer: double-click each tagged text, select all of it, type the value and
     // click the canvas's background to end the editing.
     Screen *screen = m_designer->screen;
-    m_designer->window.openFile(path("every.lay"));
+    m_designer->window.openFile(path("typing.lay"));
     const QList<QPair<QRect, QString>> typed
         = { { scoreRect, "12" }, { clockRect, "04:31" }, { secondScoreRect, "12" } };
     for (const auto &entry : typed) {
