@@ -1,7 +1,8 @@
 // The player, led-layout-render --fps, against a floor that does the same tick with bare Qt:
 // the tick's value lines read from a pipe and parsed, only the areas of the changed texts
-// painted again on a bare QImage (background, then the text in its font, colour and
-// alignment), the frame wired row by row and sent as DDP packets to a socket on 127.0.0.1.
+// painted again on a bare QImage (background, then the item's rich text, whose value replaces
+// the text keeping its font, colour and alignment), the frame wired row by row and sent as
+// DDP packets to a socket on 127.0.0.1.
 //   1. a 192 x 64 scoreboard with four fields changing every tick at 40 fps;
 //   2. a 1920 x 1080 layout with 200 items, ten texts changing every tick at 40 fps.
 // Each round plays 40 ticks of the program, then 40 of the floor, in this process, with a
@@ -29,12 +30,14 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUdpSocket>
 #include <QtEndian>
 
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <poll.h>
 #include <sstream>
 #include <thread>
@@ -212,11 +215,22 @@ public:
             item.colour = QColor(record["Color"].toString());
             item.text = record["Type"] == "Text";
             if (item.text) {
-                item.font = QFont(record["Font"].toString(), record["Size"].toString().toInt());
-                item.font.setBold(record["Bold"] == "true");
-                QTextDocument document;
-                document.setHtml(record["Text"].toString());
-                item.value = document.toPlainText();
+                // The item's rich text in its font, colour and alignment; a value replaces
+                // the text and keeps its format.
+                item.document = std::make_shared<QTextDocument>();
+                item.document->setHtml(record["Text"].toString());
+                item.document->setTextWidth(item.rect.width());
+                QTextCharFormat characters;
+                characters.setFontFamily(record["Font"].toString());
+                characters.setFontPointSize(record["Size"].toString().toInt());
+                characters.setFontWeight(record["Bold"] == "true" ? QFont::Bold : QFont::Normal);
+                characters.setForeground(item.colour);
+                QTextBlockFormat paragraph;
+                paragraph.setAlignment(Qt::AlignHCenter);
+                QTextCursor cursor(item.document.get());
+                cursor.select(QTextCursor::Document);
+                cursor.mergeCharFormat(characters);
+                cursor.mergeBlockFormat(paragraph);
                 const QString field = record["Text Type"].toString();
                 if (field != "Text")
                     m_fields.insert(field, int(m_items.size()));
@@ -254,7 +268,9 @@ public:
                 pending.remove(0, end + 1);
                 for (auto value = values.begin(); value != values.end(); ++value) {
                     Item &item = m_items[size_t(m_fields.value(value.key()))];
-                    item.value = value->toString();
+                    QTextCursor cursor(item.document.get());
+                    cursor.select(QTextCursor::Document);
+                    cursor.insertText(value->toString());
                     painter.fillRect(item.rect, m_background);
                     paint(painter, item);
                 }
@@ -273,8 +289,7 @@ private:
         QRect rect;
         QColor colour;
         bool text = false;
-        QFont font;
-        QString value;
+        std::shared_ptr<QTextDocument> document;
     };
 
     void paint(QPainter &painter, const Item &item)
@@ -283,9 +298,13 @@ private:
             painter.fillRect(item.rect, item.colour);
             return;
         }
-        painter.setFont(item.font);
-        painter.setPen(item.colour);
-        painter.drawText(item.rect, Qt::AlignCenter, item.value);
+        // Centred in the item's height as well, cut at its edges.
+        painter.save();
+        painter.setClipRect(item.rect);
+        painter.translate(item.rect.x(),
+            item.rect.y() + (item.rect.height() - item.document->size().height()) / 2);
+        item.document->drawContents(&painter);
+        painter.restore();
     }
 
     void send()
