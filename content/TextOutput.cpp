@@ -391,7 +391,7 @@ QVariant TextOutput::getValue(QString key)
 const QStringList &TextOutput::recordKeysOutsideValues() const
 {
     static const QStringList keys = { ParameterKeys::x, ParameterKeys::y, ParameterKeys::w,
-        ParameterKeys::h, QStringLiteral("Align_int") };
+        ParameterKeys::h, TextKeys::alignment };
     return keys;
 }
 
@@ -694,8 +694,7 @@ void TextOutput::fitToItem()
     // laid out several times while an item is made and shown.
     QTextDocument *document = m_editor->document();
     const FitInputs inputs { m_contentsGeneration, qRound(document->pageSize().width()), height,
-        m_values.value(QStringLiteral("Size")).toInt(),
-        m_values.value(QStringLiteral("Auto Size")).toBool() };
+        m_values.value(TextKeys::size).toInt(), m_values.value(TextKeys::autoSize).toBool() };
     if (inputs == m_fitted)
         return;
     {
