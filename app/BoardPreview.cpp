@@ -3,6 +3,7 @@
 #include "app/BoardPreviewView.h"
 #include "app/FilledLayout.h"
 #include "app/LayoutFields.h"
+#include "content/ContentViewer.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
@@ -267,6 +268,14 @@ QStringList BoardPreview::overflowingItems() const
 void BoardPreview::updateOverflowList()
 {
     m_overflowList->clear();
+    // The copy's items stand in the canvas's stacking order, as the canvas's own.
+    const QList<ScreenItem *> &items = m_layout->screen()->allItems();
+    for (int place = 0; place < items.size(); ++place) {
+        if (!items.at(place)->content()->isOverflowing())
+            continue;
+        auto *entry = new QListWidgetItem(items.at(place)->getMyName(), m_overflowList);
+        entry->setData(itemPlaceRole, place);
+    }
     const bool any = m_overflowList->count() > 0;
     m_overflowLabel->setVisible(any);
     m_overflowList->setVisible(any);

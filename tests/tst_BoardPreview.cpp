@@ -57,6 +57,7 @@ private slots:
     void pixelsEqualTheRenderer();
     void followsEditsOfTheLayout();
     void scaleAndRoundLeds();
+    void textsThatDoNotFitAreListed();
     void everyFieldHasAWidestValue();
 
 private:
@@ -284,6 +285,34 @@ void tst_BoardPreview::scaleAndRoundLeds()
     // None of it is part of the layout.
     QVERIFY(!m_designer->screen->isEdited());
     QCOMPARE(m_designer->screen->undoStack()->count(), 0);
+}
+
+void tst_BoardPreview::textsThatDoNotFitAreListed()
+{
+    // The example's scores fit "188"; a score box made narrow does not.
+    QVERIFY(openWithPreview(QStringLiteral(EXAMPLES_DIR) + "/scoreboard.lay"));
+    preview()->fillWidestValues();
+    QCOMPARE(preview()->overflowingItems(), QStringList());
+    Screen *screen = m_designer->screen;
+    ScreenItem *score = nullptr;
+    for (ScreenItem *item : screen->allItems()) {
+        if (item->getMyName() == "Visitor Score")
+            score = item;
+    }
+    QVERIFY(score);
+    screen->setItemGeometry(score, QRect(score->x(), score->y(), 20, score->height()), "Resize");
+    QTRY_COMPARE(preview()->overflowingItems(), QStringList({ "Visitor Score" }));
+
+    // A click on the entry selects the item on the canvas.
+    screen->clearSelection();
+    QListWidget *list = preview()->overflowList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+        list->visualItemRect(list->item(0)).center());
+    QCOMPARE(screen->selectedItems(), QList<ScreenItem *>({ score }));
+    // Back to the layout as opened, with nothing listed.
+    screen->undo();
+    QVERIFY(!screen->isEdited());
+    QTRY_COMPARE(preview()->overflowingItems(), QStringList());
 }
 
 void tst_BoardPreview::everyFieldHasAWidestValue()
