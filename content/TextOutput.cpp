@@ -295,6 +295,7 @@ void TextOutput::setValue(QString key, QVariant value)
         // The new text has its own formats.
         m_drawnSize = 0;
         update();
+        keepHardEdges();
         applyFormat(TextKeys::alignmentFormat);
         return;
     }
@@ -323,15 +324,8 @@ void TextOutput::typeOver(const QString &value)
         const QScopedValueRollback<bool> placing(m_placing, true);
         QTextCursor cursor(document);
         cursor.select(QTextCursor::Document);
+        // The typed text takes the formats of the text it replaces, hard edges included.
         cursor.insertText(value);
-        // Whatever the text's HTML does not carry, the item loses as it takes a new text:
-        // the typed text is left as reading it back would leave it.
-        cursor.select(QTextCursor::Document);
-        QTextCharFormat characters = cursor.charFormat();
-        if (characters.hasProperty(QTextFormat::FontStyleStrategy)) {
-            characters.clearProperty(QTextFormat::FontStyleStrategy);
-            cursor.setCharFormat(characters);
-        }
     }
     const QString html = document->toHtml();
     const QString kept = TextBound::bounded(RichTextGuard::bounded(html));
@@ -427,6 +421,7 @@ void TextOutput::finishEditing()
     m_editor->setReadOnly(true);
     // The edit is one step of the canvas now; the editor's own history ends with it.
     m_editor->document()->setUndoRedoEnabled(false);
+    keepHardEdges();
     // Displayed again: drawn at a size that fits, when it must be.
     arrange();
     // The display shows the text's start, wherever the cursor was.
@@ -759,6 +754,19 @@ void TextOutput::setOverflowing(bool overflowing)
         return;
     m_overflowing = overflowing;
     emit overflowChanged(overflowing);
+}
+
+void TextOutput::keepHardEdges()
+{
+    // HTML carries no antialiasing, and an edit may leave characters without it: a text
+    // with hard edges has them on every character.
+    if (m_values.value(TextKeys::smoothEdges).toBool())
+        return;
+    QTextCharFormat characters;
+    characters.setFontStyleStrategy(QFont::NoAntialias);
+    QTextCursor cursor(m_editor->document());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(characters);
 }
 
 std::unique_ptr<QTextDocument> TextOutput::storedDocument() const

@@ -88,6 +88,7 @@ private:
     void fitToItem();
     void fitNow(int height);
     // Gives the whole text the point size; 0 gives it back the item's "Size".
+    void keepHardEdges();
     void drawAtSize(int pointSize);
     void setOverflowing(bool overflowing);
     // Stores the document's HTML, with the item's own formats, as its "Text".

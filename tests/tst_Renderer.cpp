@@ -179,7 +179,7 @@ void tst_Renderer::setFillsLikeTypingOverTheText_data()
 {
     QTest::addColumn<bool>("smooth");
     QTest::newRow("smooth edges") << true;
-    // A format that the text's HTML does not carry: a value fills as typing in the designer.
+    // Hard edges, which the text's HTML does not carry: the value keeps them, as typing does.
     QTest::newRow("hard edges") << false;
 }
 

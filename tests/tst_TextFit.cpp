@@ -337,6 +337,19 @@ void tst_TextFit::crispEdgesLightWholePixels()
     }
     QCOMPARE(blended(draw(items, QSize(x, 50))), 0);
     QCOMPARE(m_canvas->allItems().value(0)->toJson().value("Smooth Edges"), QJsonValue("false"));
+
+    // A new text keeps the hard edges: a field's value typed over the text, and the text's
+    // own HTML given back to it (as undo and a finished edit in place do), which carries no
+    // antialiasing.
+    for (int i = 0; i < m_canvas->allItems().size(); ++i) {
+        auto *text = qobject_cast<TextOutput *>(m_canvas->allItems().at(i)->content());
+        QVERIFY(text);
+        text->typeOver("88:88 Wg");
+        if (i % 2)
+            text->setValue("Text", text->getValue("Text"));
+    }
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(blended(CanvasPicture::draw(m_canvas).convertToFormat(QImage::Format_RGB32)), 0);
 }
 
 QTEST_MAIN(tst_TextFit)
