@@ -92,10 +92,9 @@ public slots:
     QVariant getValue(QString key);
     QVariant getMaxValue(QString key);
     QVariant getMinValue(QString key);
-    // Apply values to the content with no undo step. The canvas's own operations and its
-    // undo steps use them; outside the canvas only the renderer does (LayoutFields fills its
-    // fields on a canvas that is never saved). An edit of the user goes through
-    // ItemCanvas::setItemValue instead, which records the step.
+    // Apply values to the content with no undo step; the canvas's own operations use them.
+    // An edit of the user goes through ItemCanvas::setItemValue instead, which records the
+    // step.
     void setValue(QString key, QVariant value);
     void setValues(QVariantMap values);
     void bringToFrontSlot();
