@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QString>
+#include <QTest>
 #include <QStringList>
 #include <QWidget>
 
@@ -172,6 +173,20 @@ inline void showWithCanvas(QMainWindow &window, QWidget *canvas)
 }
 
 // The program's style sheet, as the main window applies it to the whole application.
+// Shows the window at the size the program opens with and makes it active, as for the user;
+// false when it never appeared.
+inline bool showActive(QMainWindow &window)
+{
+    window.resize(1280, 800);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        std::fprintf(stderr, "warning: the main window did not become active\n");
+    return true;
+}
+
 inline QString styleSheet()
 {
     QFile file(QStringLiteral(":/assets/style/style.qss"));
@@ -267,6 +282,17 @@ public:
     void markFailed(const QString &operation, int size)
     {
         m_rows[{ operation, size }].failed = true;
+    }
+    // One round: the floor's and the program's times, or a failed round when either is
+    // negative (the job did not finish).
+    void addRound(const QString &operation, int size, double floorMs, double programMs)
+    {
+        if (floorMs < 0 || programMs < 0) {
+            markFailed(operation, size);
+            return;
+        }
+        floor(operation, size).add(floorMs);
+        program(operation, size).add(programMs);
     }
 
     // The ratio an operation should stay within: 2 unless set here. It is checked at the

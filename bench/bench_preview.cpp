@@ -130,14 +130,8 @@ private:
     void record(const char *name, double floorMs, double programMs)
     {
         const QString key = QString::fromLatin1(name);
-        if (!m_options.wants(key))
-            return;
-        if (floorMs < 0 || programMs < 0) {
-            m_table.markFailed(key, m_n);
-            return;
-        }
-        m_table.floor(key, m_n).add(floorMs);
-        m_table.program(key, m_n).add(programMs);
+        if (m_options.wants(key))
+            m_table.addRound(key, m_n, floorMs, programMs);
     }
 
     MainWindow &m_window;
@@ -164,13 +158,8 @@ int main(int argc, char **argv)
     const QString layout = dir.filePath("layout.lay");
 
     MainWindow window;
-    window.resize(1280, 800);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!bench::showActive(window))
         return 1;
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
-        std::fprintf(stderr, "warning: the main window did not become active\n");
 
     bench::Table table;
     table.checkRatioAt(sizes);
