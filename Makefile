@@ -30,11 +30,15 @@ DESTDIR ?=
 WERROR ?=
 CONFIGURE_WERROR = $(if $(WERROR),-DWERROR=$(WERROR))
 
-.PHONY: setup configure build run check test test-sanitize test-slow bench bench-quick fuzz fuzz-run \
+.PHONY: setup setup-test configure build run check test test-sanitize test-slow bench bench-quick fuzz fuzz-run \
 	clean install package
 
 setup:
 	@bash tools/setup.sh
+
+# What only the tests run, on top of the rest.
+setup-test:
+	@bash tools/setup.sh test
 
 configure: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE_WERROR)
@@ -47,11 +51,11 @@ run: configure
 	./$(BUILD)/led-layout-designer
 
 check: WERROR = ON
-check: build
+check: setup-test build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-sanitize: WERROR = ON
-test-sanitize: setup
+test-sanitize: setup-test
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON $(CONFIGURE_WERROR)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the designer need (with
-# "fuzz": also those of the fuzz build; with "slow": also those of make test-slow).
+# "test": also those only the tests use; "fuzz": also those of the fuzz build; "slow": also those
+# of make test-slow).
 # Does nothing when everything is there already.
 set -euo pipefail
 
@@ -19,14 +20,17 @@ packages=(
     xvfb xauth xdotool x11-apps imagemagick python3
     # the update check's TLS test makes a throwaway certificate
     openssl
-    # the README's video example, which its test runs
-    ffmpeg
-    # a real E1.31 receiver for the player's test (run inside a private network namespace)
-    ola iproute2
     # install and package: the desktop entry's check, the file type database, the Debian
     # package's dependencies (dpkg-shlibdeps) and the compressed manual page
     desktop-file-utils shared-mime-info dpkg-dev gzip
 )
+
+# `setup.sh test` (make check, make test) and `setup.sh slow` also install what only the tests
+# run: ffmpeg for the README's video example, and OLA as a real E1.31 receiver for the player's
+# test (started by the test itself, inside a private network namespace).
+if [[ "${1:-}" == test || "${1:-}" == slow ]]; then
+    packages+=(ffmpeg ola iproute2)
+fi
 
 # `setup.sh fuzz` (make fuzz) also installs Debian's clang with its libFuzzer runtime, which the
 # fuzz targets are built with.
@@ -63,3 +67,12 @@ echo "setup: installing ${missing[*]}"
 # Without recommends: they would pull a GTK platform theme whose native file dialog
 # cannot be driven in tests.
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# OLA's package starts its daemon as a system service, whose plugins look for controllers on
+# every network the machine is on. The tests start their own receiver in a namespace of their
+# own, so a daemon that this set-up brought is stopped and not started at boot again.
+if [[ " ${missing[*]} " == *" ola "* && -x /etc/init.d/olad ]]; then
+    echo "setup: stopping the OLA daemon that the ola package started"
+    "${sudo_cmd[@]}" invoke-rc.d olad stop || true
+    "${sudo_cmd[@]}" update-rc.d olad disable || true
+fi
