@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QHash>
 #include <QIcon>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSet>
@@ -90,8 +91,21 @@ void LayersPanel::followSelection()
     m_following = true;
     const QList<ScreenItem *> selected = m_screen->selectedItems();
     const QSet<ScreenItem *> wanted(selected.begin(), selected.end());
-    for (int row = 0; row < count(); ++row)
-        item(row)->setSelected(wanted.contains(itemOfRow(row)));
+    // The runs of selected rows, given to the selection model at once: selecting row by row
+    // has it compare every row with all the rows selected before, which made following a
+    // selection of many items cost the square of their number.
+    QItemSelection rows;
+    int runStart = -1;
+    for (int row = 0; row <= count(); ++row) {
+        const bool selectedRow = row < count() && wanted.contains(itemOfRow(row));
+        if (selectedRow && runStart < 0) {
+            runStart = row;
+        } else if (!selectedRow && runStart >= 0) {
+            rows.select(model()->index(runStart, 0), model()->index(row - 1, 0));
+            runStart = -1;
+        }
+    }
+    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     m_following = false;
 }
 

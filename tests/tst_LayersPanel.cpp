@@ -39,6 +39,15 @@ QStringList selectedNames(const Screen *screen)
     return names;
 }
 
+QList<int> selectedRows(const LayersPanel *panel)
+{
+    QList<int> rows;
+    for (QListWidgetItem *row : panel->selectedItems())
+        rows.append(panel->row(row));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void clickRow(LayersPanel *panel, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::mouseClick(panel->viewport(), Qt::LeftButton, modifiers,
@@ -98,14 +107,13 @@ void tst_LayersPanel::clicksSelectAndFollowTheCanvas()
     clickRow(panel, 0);
     QCOMPARE(selectedNames(f.screen), QStringList { "Logo" });
 
-    // And the other way round: the canvas's selection selects the rows.
+    // And the other way round: the canvas's selection selects the rows, also rows apart.
     f.click(onBox);
     f.click(onWords, Qt::LeftButton, Qt::ControlModifier);
-    QList<int> rows;
-    for (QListWidgetItem *row : panel->selectedItems())
-        rows.append(panel->row(row));
-    std::sort(rows.begin(), rows.end());
-    QCOMPARE(rows, QList<int>({ 1, 2 }));
+    QCOMPARE(selectedRows(panel), QList<int>({ 1, 2 }));
+    f.click(onWords, Qt::LeftButton, Qt::ControlModifier);
+    f.click(onLogo, Qt::LeftButton, Qt::ControlModifier);
+    QCOMPARE(selectedRows(panel), QList<int>({ 0, 2 }));
     f.click(emptyCanvas);
     QVERIFY(panel->selectedItems().isEmpty());
 }
