@@ -1,6 +1,7 @@
 #include "app/BoardPreview.h"
 
 #include "app/BoardPreviewView.h"
+#include "app/CanvasFrame.h"
 #include "app/FilledLayout.h"
 #include "app/LayoutFields.h"
 #include "content/ContentViewer.h"
@@ -148,7 +149,8 @@ void BoardPreview::clearValues()
     for (QLineEdit *box : qAsConst(m_boxes))
         box->clear();
     // The copy is made again without the values.
-    m_copied = QJsonObject();
+    m_layout.reset();
+    m_frame.reset();
     canvasChanged();
 }
 
@@ -179,19 +181,29 @@ void BoardPreview::copyLayout()
     m_followTimer.stop();
     m_stale = false;
     const QJsonObject document = m_screen->toJson();
-    if (m_layout && document == m_copied)
-        return;
-    m_copied = document;
-    // A fresh canvas each time, as the renderer starts with: nothing of an earlier copy
-    // stays behind in its items.
-    m_layout = std::make_unique<FilledLayout>();
-    m_layout->load(document);
+    QList<ScreenItem *> changed;
+    bool whole = true;
+    if (!m_layout) {
+        m_layout = std::make_unique<FilledLayout>();
+        m_frame = std::make_unique<CanvasFrame>(m_layout->screen());
+        m_layout->load(document);
+    } else {
+        const FilledLayout::Change change = m_layout->follow(document, &changed);
+        if (change == FilledLayout::Change::None)
+            return;
+        whole = change == FilledLayout::Change::Whole;
+    }
+    // A field that came with the change gets its value; the others keep theirs.
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
         if (!it.value().isEmpty())
-            m_layout->fill(it.key(), it.value());
+            m_layout->fill(it.key(), it.value(), &changed);
     }
     updateBoxes();
-    draw();
+    if (whole)
+        m_frame->paintAll();
+    else
+        m_frame->repaintAfterStackChange(changed);
+    showPicture();
 }
 
 void BoardPreview::valueTyped(const QString &field, const QString &value)
@@ -202,17 +214,20 @@ void BoardPreview::valueTyped(const QString &field, const QString &value)
         return;
     if (value.isEmpty()) {
         // The field shows its text from the layout again.
-        m_copied = QJsonObject();
+        m_layout.reset();
+        m_frame.reset();
         copyLayout();
         return;
     }
-    m_layout->fill(field, value);
-    draw();
+    QList<ScreenItem *> changed;
+    m_layout->fill(field, value, &changed);
+    m_frame->repaint(changed);
+    showPicture();
 }
 
-void BoardPreview::draw()
+void BoardPreview::showPicture()
 {
-    m_view->setPicture(m_layout->picture());
+    m_view->setPicture(m_frame->picture());
     applyScale();
     updateOverflowList();
     emit pictureChanged();

@@ -19,6 +19,7 @@ class QListWidget;
 class QListWidgetItem;
 class QScrollArea;
 class BoardPreviewView;
+class CanvasFrame;
 class FilledLayout;
 class Screen;
 
@@ -74,10 +75,11 @@ protected:
 private:
     // The canvas changed: the copy follows once the changes have come to rest.
     void canvasChanged();
-    // Copies the canvas's layout, fills in the values and draws.
+    // Brings the copy up to the canvas's layout, fills in the values and draws what
+    // changed.
     void copyLayout();
     void valueTyped(const QString &field, const QString &value);
-    void draw();
+    void showPicture();
     // One box per field, kept while the fields stay the same.
     void updateBoxes();
     void updateOverflowList();
@@ -85,11 +87,12 @@ private:
     void applyScale();
 
     Screen *m_screen = nullptr;
+    // The copy, kept from change to change, and its picture.
     std::unique_ptr<FilledLayout> m_layout;
+    std::unique_ptr<CanvasFrame> m_frame;
     QTimer m_followTimer;
     // The copy is behind the canvas and is copied again when it is next shown.
     bool m_stale = true;
-    QJsonObject m_copied;
     QMap<QString, QString> m_values;
     QStringList m_fields;
     QMap<QString, QLineEdit *> m_boxes;

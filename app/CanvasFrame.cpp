@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QRegion>
+#include <QSet>
 
 CanvasFrame::CanvasFrame(Screen *screen) : m_screen(screen)
 {
@@ -23,12 +24,32 @@ void CanvasFrame::paintAll()
 
 void CanvasFrame::repaint(const QList<ScreenItem *> &changed)
 {
+    repaintAreas(changed, QRegion());
+}
+
+void CanvasFrame::repaintAfterStackChange(const QList<ScreenItem *> &changed)
+{
+    QRegion gone;
+    const QList<ScreenItem *> &items = m_screen->allItems();
+    const QSet<const ScreenItem *> present(items.cbegin(), items.cend());
+    for (auto it = m_areas.begin(); it != m_areas.end();) {
+        if (present.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        gone += it.value();
+        it = m_areas.erase(it);
+    }
+    repaintAreas(changed, gone);
+}
+
+void CanvasFrame::repaintAreas(const QList<ScreenItem *> &changed, QRegion region)
+{
     QCoreApplication::sendPostedEvents();
     if (m_picture.size() != m_screen->size()) {
         paintAll();
         return;
     }
-    QRegion region;
     for (ScreenItem *item : changed) {
         region += m_areas.value(item);
         region += item->geometry();

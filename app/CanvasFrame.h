@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 
 class Screen;
 class ScreenItem;
@@ -20,10 +21,15 @@ public:
     void paintAll();
     // Paints again the areas of the items whose look changed since the last painting.
     void repaint(const QList<ScreenItem *> &changed);
+    // The same after items came, went or changed places in the stacking order: the areas of
+    // the items gone are painted again too, and `changed` names the new and restacked ones.
+    void repaintAfterStackChange(const QList<ScreenItem *> &changed);
     const QImage &picture() const { return m_picture; }
 
 private:
     void rememberAreas();
+    // Paints again the region and the old and new areas of the changed items.
+    void repaintAreas(const QList<ScreenItem *> &changed, QRegion region);
 
     Screen *m_screen;
     QImage m_picture;

@@ -10,7 +10,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
+#include <QJsonArray>
 #include <QMovie>
+#include <QVector>
 
 FilledLayout::FilledLayout()
 {
@@ -29,12 +32,92 @@ FilledLayout::~FilledLayout() = default;
 
 void FilledLayout::load(const QJsonObject &document)
 {
+    m_document = document;
     m_screen->goOutRenderMode();
     m_screen->fromJson(document);
     m_fields = std::make_unique<LayoutFields>(m_screen);
     // The canvas stays in render mode: every picture is drawn as Export draws its picture,
     // without switching the editing marks off and on again for each.
     m_screen->goToRenderMode();
+}
+
+FilledLayout::Change FilledLayout::follow(const QJsonObject &document, QList<ScreenItem *> *changed)
+{
+    if (document == m_document)
+        return Change::None;
+    const QString itemsKey = QStringLiteral("items");
+    QJsonObject canvas = document;
+    canvas.remove(itemsKey);
+    QJsonObject canvasBefore = m_document;
+    canvasBefore.remove(itemsKey);
+    const QJsonArray before = m_document.value(itemsKey).toArray();
+    const QJsonArray after = document.value(itemsKey).toArray();
+    // The items stand at the places of their records, unless a record named no item.
+    if (canvas != canvasBefore || m_screen->allItems().size() != before.size()) {
+        load(document);
+        return Change::Whole;
+    }
+    m_document = document;
+
+    // Each item kept is the one whose record the document holds again; a record held twice
+    // names two items.
+    QHash<QJsonObject, QVector<int>> placesOf;
+    for (int place = 0; place < before.size(); ++place)
+        placesOf[before.at(place).toObject()].append(place);
+    QVector<int> keptFrom(after.size(), -1);
+    QVector<bool> kept(before.size(), false);
+    for (int place = 0; place < after.size(); ++place) {
+        const auto found = placesOf.find(after.at(place).toObject());
+        if (found == placesOf.end() || found->isEmpty())
+            continue;
+        keptFrom[place] = found->takeFirst();
+        kept[keptFrom.at(place)] = true;
+    }
+
+    QVector<int> gone;
+    // Where each kept item stands once the others are gone.
+    QVector<int> keptPlace(before.size(), -1);
+    for (int place = 0, next = 0; place < before.size(); ++place) {
+        if (kept.at(place))
+            keptPlace[place] = next++;
+        else
+            gone.append(place);
+    }
+    m_screen->removeItemsAt(gone);
+
+    QVector<int> order;
+    for (int from : qAsConst(keptFrom)) {
+        if (from >= 0)
+            order.append(keptPlace.at(from));
+    }
+    bool restacked = false;
+    for (int place = 0; place < order.size(); ++place)
+        restacked = restacked || order.at(place) != place;
+    if (restacked) {
+        m_screen->reorderItems(order);
+        for (int place = 0; place < order.size(); ++place) {
+            if (order.at(place) != place)
+                changed->append(m_screen->allItems().at(place));
+        }
+    }
+
+    QVector<QPair<int, QJsonObject>> records;
+    for (int place = 0; place < after.size(); ++place) {
+        if (keptFrom.at(place) < 0)
+            records.append({ place, after.at(place).toObject() });
+    }
+    m_screen->insertRecords(records, false);
+    QList<ScreenItem *> added;
+    for (const auto &record : qAsConst(records)) {
+        ScreenItem *item = m_screen->allItems().value(record.first);
+        if (!item)
+            continue;
+        item->goToRenderMode();
+        added.append(item);
+    }
+    m_fields->readAgain(m_screen, added);
+    *changed << added;
+    return Change::Items;
 }
 
 bool FilledLayout::fill(const QString &field, const QString &value, QList<ScreenItem *> *changed)

@@ -26,6 +26,15 @@ public:
     // Replaces the layout with the document; every field shows its text from the document
     // again until it is filled.
     void load(const QJsonObject &document);
+
+    enum class Change { None, Items, Whole };
+    // Brings the layout to the document, a later state of the one it holds, changing only
+    // what differs: the items whose records are gone are removed, those whose records are new
+    // are made from them as load makes them and get their fields' values, and the others
+    // keep their widgets and values and take the document's order. A canvas of another size
+    // or colour is loaded whole. With Change::Items, `changed` lists the new items and
+    // those that changed places in the stacking order.
+    Change follow(const QJsonObject &document, QList<ScreenItem *> *changed);
     const LayoutFields &fields() const { return *m_fields; }
     // Gives every item tagged with the field the value as its text; false for a field that
     // the layout does not have. The items whose text changed are added to `changed`.
@@ -41,4 +50,5 @@ private:
     ScreenContainer m_container;
     Screen *m_screen = nullptr;
     std::unique_ptr<LayoutFields> m_fields;
+    QJsonObject m_document;
 };

@@ -6,8 +6,22 @@
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
+namespace {
+void typeValueOver(ScreenItem *item, const QString &value)
+{
+    static_cast<TextOutput *>(item->content())->typeOver(TextBound::boundedPlain(value));
+}
+}
+
 LayoutFields::LayoutFields(Screen *screen)
 {
+    readItems(screen);
+}
+
+void LayoutFields::readItems(Screen *screen)
+{
+    m_items.clear();
+    m_order.clear();
     QStringList choices;
     for (ScreenItem *item : screen->allItems()) {
         auto *text = qobject_cast<TextOutput *>(item->content());
@@ -45,8 +59,19 @@ bool LayoutFields::fill(const QString &field, const QString &value, QList<Screen
         return true;
     m_lastValues.insert(field, value);
     for (ScreenItem *item : qAsConst(m_items[field]))
-        static_cast<TextOutput *>(item->content())->typeOver(TextBound::boundedPlain(value));
+        typeValueOver(item, value);
     if (changed)
         *changed << m_items[field];
     return true;
+}
+
+void LayoutFields::readAgain(Screen *screen, const QList<ScreenItem *> &added)
+{
+    readItems(screen);
+    for (ScreenItem *item : added) {
+        const QString field = item->getValue(TextKeys::field).toString();
+        const auto last = m_lastValues.constFind(field);
+        if (last != m_lastValues.cend() && m_items.value(field).contains(item))
+            typeValueOver(item, *last);
+    }
 }

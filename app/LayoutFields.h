@@ -27,7 +27,13 @@ public:
     // items whose text changed are added to `changed`.
     bool fill(const QString &field, const QString &value, QList<ScreenItem *> *changed = nullptr);
 
+    // Reads the canvas's tagged texts again after items came and went; the fields keep their
+    // last values, and each of the `added` items that is tagged gets its field's.
+    void readAgain(Screen *screen, const QList<ScreenItem *> &added);
+
 private:
+    void readItems(Screen *screen);
+
     QMap<QString, QList<ScreenItem *>> m_items;
     QStringList m_order;
     QMap<QString, QString> m_lastValues;

@@ -2,6 +2,7 @@
 
 #include "app/BoardPreview.h"
 #include "app/BoardPreviewView.h"
+#include "app/FilledLayout.h"
 #include "items/ScreenItem.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 using TestFiles::readFile;
@@ -43,6 +46,26 @@ QString fixture(const QString &name)
 {
     return QStringLiteral(TEST_DATA_DIR) + "/" + name;
 }
+
+// The picture a fresh copy of the canvas's layout gives with the values, as the renderer
+// draws it in a run of its own.
+QImage freshlyFilled(Screen *screen, const QMap<QString, QString> &values)
+{
+    FilledLayout layout;
+    layout.load(screen->toJson());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        layout.fill(it.key(), it.value());
+    return straight(layout.picture());
+}
+
+ScreenItem *itemNamed(Screen *screen, const QString &name)
+{
+    for (ScreenItem *item : screen->allItems()) {
+        if (item->getMyName() == name)
+            return item;
+    }
+    return nullptr;
+}
 }
 
 class tst_BoardPreview : public QObject
@@ -56,6 +79,7 @@ private slots:
     void pixelsEqualTheRenderer_data();
     void pixelsEqualTheRenderer();
     void followsEditsOfTheLayout();
+    void keptCopyEqualsAFreshOne();
     void scaleAndRoundLeds();
     void textsThatDoNotFitAreListed();
     void everyFieldHasAWidestValue();
@@ -234,6 +258,57 @@ void tst_BoardPreview::followsEditsOfTheLayout()
     m_designer->window.boardPreviewDock()->show();
     QVERIFY(drawn.wait(60000));
     QVERIFY(preview()->picture() != before);
+}
+
+void tst_BoardPreview::keptCopyEqualsAFreshOne()
+{
+    // The preview keeps its copy and brings only the changed items up to date: after each
+    // edit it must show what a fresh copy shows, values included.
+    QVERIFY(openWithPreview(fixture("scoreboard.lay")));
+    preview()->fillWidestValues();
+    QMap<QString, QString> values;
+    for (const QString &field : preview()->fields())
+        values.insert(field, BoardPreview::widestValue(field));
+    Screen *screen = m_designer->screen;
+    ScreenItem *clock = itemNamed(screen, "Clock");
+    ScreenItem *home = itemNamed(screen, "Home");
+    QVERIFY(clock && home);
+    ScreenItem *shape = screen->allItems().last();
+
+    const QList<QPair<QString, std::function<void()>>> edits = {
+        { "move",
+            [&] { screen->setItemGeometry(clock, clock->geometry().translated(40, 7), "Move"); } },
+        { "property", [&] { screen->setItemValue(home, "Color", QColor("#ff8000")); } },
+        { "the frame filled over the texts",
+            [&] {
+                screen->setItemValue(shape, "Shape", "Rectangle");
+                screen->setItemValue(shape, "Fill", true);
+                screen->setItemValue(shape, "Color", QColor("#00a040"));
+                screen->setItemValue(shape, "Opacity", 100);
+            } },
+        { "add a tagged text", [&] { screen->duplicateItems({ clock }); } },
+        { "add a new text", [&] { screen->newItem("Text"); } },
+        { "delete", [&] { screen->removeItems({ home }); } },
+        { "send to back", [&] { screen->sendToBack(shape); } },
+        { "bring to front", [&] { screen->bringToFront(screen->allItems().first()); } },
+        { "undo", [&] { screen->undo(); } },
+        { "undo the delete",
+            [&] {
+                screen->undo();
+                screen->undo();
+            } },
+        { "redo", [&] { screen->redo(); } },
+        { "canvas colour", [&] { screen->setBackgrounColor(QColor("#203040")); } },
+    };
+    for (const auto &edit : edits) {
+        QSignalSpy drawn(preview(), &BoardPreview::pictureChanged);
+        const QByteArray before = QJsonDocument(screen->toJson()).toJson();
+        edit.second();
+        QVERIFY2(QJsonDocument(screen->toJson()).toJson() != before, qPrintable(edit.first));
+        QVERIFY2(drawn.wait(60000), qPrintable(edit.first));
+        QVERIFY2(straight(preview()->picture()) == freshlyFilled(screen, values),
+            qPrintable(edit.first));
+    }
 }
 
 void tst_BoardPreview::scaleAndRoundLeds()
