@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,8 +35,10 @@ BoardPreview::BoardPreview(Screen *screen, QWidget *parent) : QWidget(parent), m
     connect(&m_followTimer, &QTimer::timeout, this, &BoardPreview::copyLayout);
     // Every change of the layout is a step of the canvas's history (undoing and redoing
     // move through it), or a document replaces the layout (Open, New).
-    connect(m_screen->undoStack(), &QUndoStack::indexChanged, this, &BoardPreview::canvasChanged);
-    connect(m_screen, &Screen::documentLoaded, this, &BoardPreview::canvasChanged);
+    connect(m_screen->undoStack(), &QUndoStack::indexChanged, this, &BoardPreview::layoutChanged);
+    connect(m_screen, &Screen::documentLoaded, this, &BoardPreview::layoutChanged);
+    // A text typed in place is recorded when the edit ends; the copy follows each keystroke.
+    connect(m_screen, &Screen::selectionChanged, this, &BoardPreview::followSelectedText);
 
     m_scaleBox = new QComboBox(this);
     m_scaleBox->setAccessibleName(tr("Scale"));
@@ -176,11 +179,17 @@ void BoardPreview::canvasChanged()
         m_followTimer.start();
 }
 
+void BoardPreview::layoutChanged()
+{
+    m_typingItem = nullptr;
+    canvasChanged();
+}
+
 void BoardPreview::copyLayout()
 {
     m_followTimer.stop();
     m_stale = false;
-    const QJsonObject document = m_screen->toJson();
+    const QJsonObject document = withTextTyped(m_screen->toJson());
     QList<ScreenItem *> changed;
     bool whole = true;
     if (!m_layout) {
@@ -204,6 +213,46 @@ void BoardPreview::copyLayout()
     else
         m_frame->repaintAfterStackChange(changed);
     showPicture();
+}
+
+QJsonObject BoardPreview::withTextTyped(QJsonObject document) const
+{
+    const int place = m_screen->allItems().indexOf(m_typingItem.data());
+    if (!m_typingItem || place < 0)
+        return document;
+    QJsonArray items = document.value(QStringLiteral("items")).toArray();
+    if (place >= items.size())
+        return document;
+    QJsonObject record = items.at(place).toObject();
+    record.insert(m_typedKey, QJsonValue::fromVariant(m_typedValue));
+    items.replace(place, record);
+    document.insert(QStringLiteral("items"), items);
+    return document;
+}
+
+void BoardPreview::followSelectedText()
+{
+    disconnect(m_typingConnection);
+    const QList<ScreenItem *> selected = m_screen->selectedItems();
+    // An edit in place ends before the selection moves on; one left without typing records
+    // nothing, and the copy goes back to the item's record.
+    if (m_typingItem && !selected.contains(m_typingItem)) {
+        m_typingItem = nullptr;
+        canvasChanged();
+    }
+    ScreenItem *item = selected.isEmpty() ? nullptr : selected.last();
+    if (!item || !item->content())
+        return;
+    m_typingConnection = connect(item->content(), &ContentViewer::changingInPlace, this,
+        [this, item](const QString &key, const QVariant &value) { textTyped(item, key, value); });
+}
+
+void BoardPreview::textTyped(ScreenItem *item, const QString &key, const QVariant &value)
+{
+    m_typingItem = item;
+    m_typedKey = key;
+    m_typedValue = value;
+    canvasChanged();
 }
 
 void BoardPreview::valueTyped(const QString &field, const QString &value)

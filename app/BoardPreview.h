@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
@@ -22,6 +24,7 @@ class BoardPreviewView;
 class CanvasFrame;
 class FilledLayout;
 class Screen;
+class ScreenItem;
 
 // What the board will show with values in its fields, while the layout is designed: a copy
 // of the canvas's layout, drawn as the renderer draws it, with one value box per field that
@@ -75,9 +78,15 @@ protected:
 private:
     // The canvas changed: the copy follows once the changes have come to rest.
     void canvasChanged();
-    // Brings the copy up to the canvas's layout, fills in the values and draws what
-    // changed.
+    // A step or a document changed the layout: it holds what was typed in place.
+    void layoutChanged();
+    // Brings the copy up to the canvas's layout, with what is being typed in place, fills
+    // in the values and draws what changed.
     void copyLayout();
+    QJsonObject withTextTyped(QJsonObject document) const;
+    // Follows typing in place into the item that the canvas selected last.
+    void followSelectedText();
+    void textTyped(ScreenItem *item, const QString &key, const QVariant &value);
     void valueTyped(const QString &field, const QString &value);
     void showPicture();
     // One box per field, kept while the fields stay the same.
@@ -93,6 +102,11 @@ private:
     QTimer m_followTimer;
     // The copy is behind the canvas and is copied again when it is next shown.
     bool m_stale = true;
+    // The value being typed in place into an item, until a step records it.
+    QPointer<ScreenItem> m_typingItem;
+    QString m_typedKey;
+    QVariant m_typedValue;
+    QMetaObject::Connection m_typingConnection;
     QMap<QString, QString> m_values;
     QStringList m_fields;
     QMap<QString, QLineEdit *> m_boxes;

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QJsonValue>
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -69,10 +70,17 @@ void ContentViewer::editValue(QString key, QVariant value)
         setValue(key, value);
 }
 
-void ContentViewer::reportChangingInPlace()
+void ContentViewer::reportChangingInPlace(const QString &key, const QVariant &value)
 {
     if (m_frame)
         m_frame->changingInPlace();
+    emit changingInPlace(key, value);
+}
+
+bool ContentViewer::isChangingInPlaceFollowed() const
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&ContentViewer::changingInPlace);
+    return isSignalConnected(signal);
 }
 
 void ContentViewer::reportEditedInPlace(const QString &key, const QVariant &previous)

@@ -71,6 +71,10 @@ signals:
     void overflowChanged(bool overflowing);
     // A whole record was applied (opened, undone, redone): any value may be another now.
     void recordApplied();
+    // The user is changing the value in place (typing into a text item); it is recorded,
+    // and becomes a step, when the edit ends. Only for a listener the value is worked out:
+    // without one it is empty.
+    void changingInPlace(const QString &key, const QVariant &value);
 
 public slots:
     void newGeometrySlot(QRect geometry);
@@ -92,9 +96,11 @@ protected:
     // anyValueChanged; a content may hold back work that only the final state needs.
     bool isApplyingRecord() const { return m_applyingRecord; }
 
-    // The user changed a value in place (typing into a text item): every keystroke, and
-    // the end of the edit with the value held before.
-    void reportChangingInPlace();
+    // The user changed a value in place (typing into a text item): every keystroke, with
+    // the value so far, and the end of the edit with the value held before.
+    void reportChangingInPlace(const QString &key, const QVariant &value);
+    // Whether anyone follows changingInPlace, so that the value is worth working out.
+    bool isChangingInPlaceFollowed() const;
     void reportEditedInPlace(const QString &key, const QVariant &previous);
 
     // True for a content whose record is made of m_values, each value answered by getValue

@@ -401,7 +401,7 @@ void TextOutput::finishEditing()
     // What the user typed was laid out without placement: the text is placed before it is
     // stored, as opening the layout again would place it.
     placeByAlignment();
-    disconnect(m_editor, &QTextEdit::textChanged, this, &TextOutput::reportChangingInPlace);
+    disconnect(m_editor, &QTextEdit::textChanged, this, &TextOutput::reportTyping);
     // An edit left without typing keeps the text as it was: the editor's own rewrite of it
     // is no change of the user's.
     if (m_editor->document()->isModified()) {
@@ -926,7 +926,13 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
     // Ctrl+Z in the editor undoes what was typed since the edit began, nothing before.
     m_editor->document()->setUndoRedoEnabled(true);
     // Every keystroke changes the layout; the edit becomes a step when it ends.
-    connect(m_editor, &QTextEdit::textChanged, this, &TextOutput::reportChangingInPlace);
+    connect(m_editor, &QTextEdit::textChanged, this, &TextOutput::reportTyping);
+}
+
+void TextOutput::reportTyping()
+{
+    reportChangingInPlace(TextKeys::text,
+        isChangingInPlaceFollowed() ? QVariant(m_editor->document()->toHtml()) : QVariant());
 }
 
 void TextOutput::paintEvent(QPaintEvent *)

@@ -73,6 +73,8 @@ private:
     void setUp();
     // Shows the editor, once its text and formats are in.
     void showEditor();
+    // A keystroke of the edit in place: the text typed so far, for whoever follows it.
+    void reportTyping();
     // From now on, a new layout of the text places it again (in display mode).
     void followLayout();
     void applyFormat(const QString &key);

@@ -80,6 +80,7 @@ private slots:
     void pixelsEqualTheRenderer();
     void followsEditsOfTheLayout();
     void keptCopyEqualsAFreshOne();
+    void followsTypingInPlace();
     void scaleAndRoundLeds();
     void textsThatDoNotFitAreListed();
     void everyFieldHasAWidestValue();
@@ -309,6 +310,34 @@ void tst_BoardPreview::keptCopyEqualsAFreshOne()
         QVERIFY2(straight(preview()->picture()) == freshlyFilled(screen, values),
             qPrintable(edit.first));
     }
+}
+
+void tst_BoardPreview::followsTypingInPlace()
+{
+    QVERIFY(openWithPreview(fixture("scoreboard.lay")));
+    Screen *screen = m_designer->screen;
+    ScreenItem *home = itemNamed(screen, "Home");
+    QVERIFY(home);
+    const QImage designed = preview()->picture();
+    screen->selectOnly(home);
+    QTest::mouseDClick(home->content(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+    QSignalSpy drawn(preview(), &BoardPreview::pictureChanged);
+    QTest::keyClicks(QApplication::focusWidget(), "XY");
+    // Each keystroke reaches the preview while the edit goes on, and the layout is not edited.
+    QVERIFY(drawn.wait(60000));
+    QTRY_VERIFY(!preview()->isBehind());
+    const QImage typed = straight(preview()->picture());
+    QVERIFY(typed != straight(designed));
+    QCOMPARE(screen->undoStack()->count(), 0);
+    QVERIFY(!screen->isEdited());
+    QVERIFY(!m_designer->window.isWindowModified());
+
+    // The edit's end records the text as typed: the preview shows the same, as a fresh copy.
+    screen->commitEditing();
+    QCOMPARE(screen->undoStack()->count(), 1);
+    QTRY_VERIFY(!preview()->isBehind());
+    QCOMPARE(straight(preview()->picture()), typed);
+    QCOMPARE(typed, freshlyFilled(screen, {}));
 }
 
 void tst_BoardPreview::scaleAndRoundLeds()
