@@ -10,6 +10,7 @@
 
 #include "app/BoardPreview.h"
 #include "app/MainWindow.h"
+#include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
 
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -76,18 +78,25 @@ public:
         bench::spinUntil([&] { return !preview->isBehind(); });
         record("nudge", closed, open);
 
-        // From the edit to the preview's new picture.
-        int drawn = 0;
-        const QMetaObject::Connection counting
-            = QObject::connect(preview, &BoardPreview::pictureChanged, [&] { ++drawn; });
-        QElapsedTimer timer;
-        timer.start();
-        canvas->nudgeSelection(QPoint(1, 0));
-        const bool followed = bench::spinUntil([&] { return drawn > 0; });
-        const double follows = bench::elapsedMs(timer);
-        QObject::disconnect(counting);
-        bench::settle();
-        record("preview follows", closed, followed ? follows : -1);
+        // From the edit to the preview's new picture: a nudge; a restack, after which every
+        // item stands at another place; a keystroke into a text edited in place.
+        record("preview follows", closed, follows([&] { canvas->nudgeSelection(QPoint(1, 0)); }));
+        record("follows restack", closed, follows([&] { canvas->bringToFront(item); }));
+        canvas->undo();
+        bench::spinUntil([&] { return !preview->isBehind(); });
+        ScreenItem *text = firstText(canvas);
+        if (text) {
+            canvas->selectOnly(text);
+            QTest::mouseDClick(text->content(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            bench::settle();
+            QWidget *editor = QApplication::focusWidget();
+            record("follows typing", closed,
+                editor ? follows([&] { QTest::keyClick(editor, Qt::Key_X); }) : -1);
+            canvas->commitEditing();
+            bench::spinUntil([&] { return !preview->isBehind(); });
+            canvas->selectOnly(item);
+            bench::settle();
+        }
 
         // Ten pushes in quick succession, each until painted, open against closed.
         const double runOpen = nudges(item, 10);
@@ -98,6 +107,32 @@ public:
     }
 
 private:
+    static ScreenItem *firstText(Screen *canvas)
+    {
+        for (ScreenItem *item : canvas->allItems()) {
+            if (qobject_cast<TextOutput *>(item->content()))
+                return item;
+        }
+        return nullptr;
+    }
+
+    // Milliseconds from the edit until the preview has drawn it.
+    double follows(const std::function<void()> &edit)
+    {
+        BoardPreview *preview = m_window.boardPreview();
+        int drawn = 0;
+        const QMetaObject::Connection counting
+            = QObject::connect(preview, &BoardPreview::pictureChanged, [&] { ++drawn; });
+        QElapsedTimer timer;
+        timer.start();
+        edit();
+        const bool followed = bench::spinUntil([&] { return drawn > 0; });
+        const double ms = bench::elapsedMs(timer);
+        QObject::disconnect(counting);
+        bench::settle();
+        return followed ? ms : -1;
+    }
+
     double nudge(ScreenItem *item)
     {
         const int x = item->x();
@@ -163,11 +198,13 @@ int main(int argc, char **argv)
 
     bench::Table table;
     table.checkRatioAt(sizes);
-    const QStringList order = { "nudge", "10 nudges", "preview follows" };
+    const QStringList order
+        = { "nudge", "10 nudges", "preview follows", "follows restack", "follows typing" };
     table.setTargetRatio("nudge", 1.2);
     table.setTargetRatio("10 nudges", 1.2);
     // Not a ratio to keep: the preview shows the edit a follow delay after it.
-    table.setTargetRatio("preview follows", 1000);
+    for (const QString &follows : order.mid(2))
+        table.setTargetRatio(follows, 1000);
     PreviewRun run(window, table, options);
     for (int n : sizes) {
         const QString source = n == 9 ? QStringLiteral(EXAMPLES_DIR "/scoreboard.lay") : layout;
@@ -179,9 +216,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%d items done\n", n);
     }
     table.print("An edit with the board preview open, milliseconds until painted (median, min-max "
-                "with the preview open; floor = the same edit with it closed). \"preview "
-                "follows\": from the edit until the preview drew it (floor: the edit alone); "
-                "N = items, 9 is the example scoreboard",
+                "with the preview open; floor = the same edit with it closed). \"follows\": from "
+                "the edit (a nudge, a restack, a keystroke typed in place) until the preview "
+                "drew it (floor: the nudge alone, not a ratio to keep); N = items, 9 is the "
+                "example scoreboard",
         order);
     return 0;
 }
