@@ -25,6 +25,7 @@ FilledLayout::FilledLayout()
     // program does not wait for it to be closed.
     m_container.setAttribute(Qt::WA_DontShowOnScreen);
     m_container.setAttribute(Qt::WA_QuitOnClose, false);
+    m_container.installEventFilter(&m_paintingOff);
     m_container.show();
 }
 

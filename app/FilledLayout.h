@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowPaintingOff.h"
 #include "screen/ScreenContainer.h"
 
 #include <QImage>
@@ -47,6 +48,8 @@ public:
     Screen *screen() const { return m_screen; }
 
 private:
+    // Before the window, which it outlives.
+    WindowPaintingOff m_paintingOff;
     ScreenContainer m_container;
     Screen *m_screen = nullptr;
     std::unique_ptr<LayoutFields> m_fields;
