@@ -328,16 +328,22 @@ void TextOutput::typeOver(const QString &value)
         cursor.insertText(value);
     }
     const QString html = document->toHtml();
-    const QString kept = TextBound::bounded(RichTextGuard::bounded(html));
-    if (kept != html) {
-        // The item keeps less than was typed: it shows what it keeps.
-        setValue(TextKeys::text, kept);
-        return;
+    // Typing over the whole text leaves paragraphs only, no tables or frames: their HTML has
+    // nothing that the rich text guard takes away, and the words and the length that the
+    // bounds look at are the document's own. Anything else is bounded as any new "Text".
+    const bool flat = document->rootFrame()->childFrames().isEmpty();
+    if (!flat || !TextBound::isWithinBounds(*document)) {
+        const QString kept = TextBound::bounded(RichTextGuard::bounded(html));
+        if (kept != html) {
+            // The item keeps less than was typed: it shows what it keeps.
+            setValue(TextKeys::text, kept);
+            return;
+        }
     }
     // The document shows the typed text already; reading it back from its HTML would give
     // the same text in the same formats, at many times the cost.
-    m_values[TextKeys::text] = kept;
-    emit valueChanged(TextKeys::text, kept);
+    m_values[TextKeys::text] = html;
+    emit valueChanged(TextKeys::text, html);
     arrange();
     // The new text has its own formats.
     m_drawnSize = 0;

@@ -1,5 +1,6 @@
 #include "content/CustomTextEditor.h"
 #include "content/RichTextGuard.h"
+#include "content/TextBound.h"
 #include "content/TextOutput.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
@@ -76,6 +77,8 @@ private slots:
     void nestingIsBounded_data();
     void nestingIsBounded();
     void pasteIntoTheEditorIsBounded();
+    void valueTypedOverIsBounded_data();
+    void valueTypedOverIsBounded();
 
 private:
     TextOutput *textItem(const QString &html);
@@ -280,6 +283,39 @@ void tst_RichTextGuard::pasteIntoTheEditorIsBounded()
     m_canvas->goToRenderMode();
     QVERIFY(!hasRed(editor->grab().toImage()));
     m_canvas->goOutRenderMode();
+}
+
+void tst_RichTextGuard::valueTypedOverIsBounded_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("value");
+    const QString word = QString(TextBound::maximumWordLength * 3, QLatin1Char('W'));
+    QTest::newRow("over tables") << nestedTables(3) << "12:34";
+    QTest::newRow("over rows without tables") << QString("<tr><td><p>").repeated(40) + "x"
+                                              << "1\n2";
+    QTest::newRow("over deep lists") << nested("<ul><li>", "</li></ul>", 50, "x") << "a\nb\nc";
+    QTest::newRow("over 20000 nested spans")
+        << nested("<span style=\"font-size:9pt\">", "</span>", 20000, "x") << "7";
+    // A value that no field filling has bounded before.
+    QTest::newRow("a word too long") << "<p>0</p>" << word;
+    QTest::newRow("a text too long over tables")
+        << nestedTables(2) << QString("ab ").repeated(TextBound::maximumLength);
+}
+
+void tst_RichTextGuard::valueTypedOverIsBounded()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, value);
+    TextOutput *text = textItem(html);
+    QVERIFY(text);
+    text->typeOver(value);
+    QTextDocument *document = text->editor()->document();
+    QCOMPARE(document->toPlainText(), TextBound::boundedPlain(value));
+    QCOMPARE(RichTextGuard::tableDepth(*document), 0);
+    // What the item keeps (and saves) passes both bounds unchanged.
+    const QString kept = text->getValue("Text").toString();
+    QCOMPARE(RichTextGuard::bounded(kept), kept);
+    QCOMPARE(TextBound::bounded(kept), kept);
 }
 
 QTEST_MAIN(tst_RichTextGuard)
