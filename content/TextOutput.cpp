@@ -357,7 +357,6 @@ void TextOutput::typeOver(const QString &value)
             return;
         }
     }
-    arrange();
 }
 
 QVariant TextOutput::getValue(QString key)
