@@ -26,6 +26,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 const char *const defaultHtml
@@ -514,6 +515,15 @@ QPair<int, int> litRows(QTextDocument *document, int from, int to)
     return { first, last };
 }
 
+// The rows that the document's text lights from `reach` rows above its lines' top to `reach`
+// below their bottom, as litRows counts them.
+using LitRowsOf = std::function<QPair<int, int>(qreal top, qreal bottom, int reach)>;
+
+QPair<int, int> litRowsAround(QTextDocument *document, qreal top, qreal bottom, int reach)
+{
+    return litRows(document, int(std::floor(top)) - reach, int(std::ceil(bottom)) + reach);
+}
+
 qreal textTop(QTextDocument *document)
 {
     QAbstractTextDocumentLayout *layout = document->documentLayout();
@@ -528,7 +538,7 @@ qreal textTop(QTextDocument *document)
 // How far the text must move down (up when negative) so that every row it lights lies in the
 // rows 0 to height - 1 of the document, just inside the edge it crosses or, centred, in the
 // middle; 0 when they lie there already or cannot all fit.
-int shiftIntoItem(QTextDocument *document, int height, bool centred)
+int shiftIntoItem(QTextDocument *document, int height, bool centred, const LitRowsOf &litRowsOf)
 {
     const qreal top = textTop(document);
     const qreal bottom
@@ -541,8 +551,7 @@ int shiftIntoItem(QTextDocument *document, int height, bool centred)
     // Too tall by far, or too wide to be looked at row by row: it cannot fit either way.
     if (bottom - top > 2 * height + 2 * reach || document->size().width() > 16384)
         return 0;
-    const QPair<int, int> rows
-        = litRows(document, int(std::floor(top)) - reach, int(std::ceil(bottom)) + reach);
+    const QPair<int, int> rows = litRowsOf(top, bottom, reach);
     const int first = rows.first;
     const int last = rows.second;
     if (last < first || last - first + 1 > height || (first >= 0 && last <= height - 1))
@@ -578,7 +587,7 @@ bool breaksAWord(QTextDocument *document)
 // How many rows the document's text lights, from the first to the last. Up to a little more
 // than `limit`, that is: a taller text counts as taller than that, and a text whose lines lie
 // well inside the limit counts as the height of its lines.
-int litHeight(QTextDocument *document, int limit)
+int litHeight(QTextDocument *document, int limit, const LitRowsOf &litRowsOf)
 {
     const qreal top = textTop(document);
     const qreal bottom
@@ -591,17 +600,34 @@ int litHeight(QTextDocument *document, int limit)
         return 2 * limit + 1;
     if (document->size().width() > 16384)
         return qCeil(bottom - top) + 2 * reach;
-    const QPair<int, int> rows
-        = litRows(document, int(std::floor(top)) - reach, int(std::ceil(bottom)) + reach);
+    const QPair<int, int> rows = litRowsOf(top, bottom, reach);
     return qMax(0, rows.second - rows.first + 1);
 }
 
 // Whether the laid out document shows whole in an item of that height.
-bool fitsIn(QTextDocument *document, int height)
+bool fitsIn(QTextDocument *document, int height, const LitRowsOf &litRowsOf)
 {
     // Laid out first: the lines are made when the layout is asked for its size.
-    return litHeight(document, height) <= height && !breaksAWord(document);
+    return litHeight(document, height, litRowsOf) <= height && !breaksAWord(document);
 }
+}
+
+QPair<int, int> TextOutput::litRowsOf(qreal top, qreal bottom, int reach)
+{
+    QTextDocument *document = m_editor->document();
+    const SeenRows now { m_contentsGeneration, m_drawnSize, document->pageSize().width(),
+        document->size().width(), document->defaultFont(), top, bottom, reach, {}, true };
+    // The same text, laid out alike, whose lines only moved by whole pixels (a placement
+    // moves them by its margin): its glyphs light the same rows, moved as far.
+    const qreal moved = top - m_seenRows.top;
+    if (now.isLaidOutAs(m_seenRows) && moved == std::floor(moved)
+        && bottom - m_seenRows.bottom == moved) {
+        const int by = int(moved);
+        return { m_seenRows.rows.first + by, m_seenRows.rows.second + by };
+    }
+    m_seenRows = now;
+    m_seenRows.rows = litRowsAround(document, top, bottom, reach);
+    return m_seenRows.rows;
 }
 
 void TextOutput::placeVertically(Placement placement)
@@ -641,7 +667,8 @@ void TextOutput::placeVertically(Placement placement)
     // A text whose lit rows fit the item moves just far enough to show them all; a text that
     // is cut anyway stays where it is.
     if (!m_overflowing) {
-        const int shift = shiftIntoItem(document, editorHeight, placement == Placement::Middle);
+        const int shift = shiftIntoItem(document, editorHeight, placement == Placement::Middle,
+            [this](qreal top, qreal bottom, int reach) { return litRowsOf(top, bottom, reach); });
         if (shift)
             setTopMargin(document, topMargin + 1 + shift);
     }
@@ -708,9 +735,11 @@ void TextOutput::fitToItem()
 void TextOutput::fitNow(int height)
 {
     QTextDocument *document = m_editor->document();
+    const LitRowsOf rowsOf
+        = [this](qreal top, qreal bottom, int reach) { return litRowsOf(top, bottom, reach); };
     if (m_drawnSize)
         drawAtSize(0);
-    if (fitsIn(document, height)) {
+    if (fitsIn(document, height, rowsOf)) {
         setOverflowing(false);
         return;
     }
@@ -723,7 +752,7 @@ void TextOutput::fitNow(int height)
         while (low <= high) {
             const int middle = (low + high) / 2;
             drawAtSize(middle);
-            if (fitsIn(document, height)) {
+            if (fitsIn(document, height, rowsOf)) {
                 best = middle;
                 low = middle + 1;
             } else {
@@ -795,7 +824,9 @@ QSize TextOutput::neededSize() const
     const int sides = m_editor->width() - m_editor->viewport()->width();
     const int width = qCeil(document->size().width()) + sides;
     // A limit the text's lines always overstep: its lit rows are counted exactly.
-    return { width, litHeight(document.get(), 0) };
+    return { width, litHeight(document.get(), 0, [&](qreal top, qreal bottom, int reach) {
+                return litRowsAround(document.get(), top, bottom, reach);
+            }) };
 }
 
 void TextOutput::showStart()

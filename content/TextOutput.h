@@ -2,6 +2,8 @@
 
 #include "content/ContentViewer.h"
 
+#include <QFont>
+
 #include <memory>
 
 class QTextDocument;
@@ -81,6 +83,10 @@ private:
     // Applies the formatting of several keys at once, as one change of the document.
     void applyFormats(const QStringList &keys);
     void placeVertically(Placement placement);
+    // The rows that the editor's text lights from `reach` rows above its lines' top to `reach`
+    // below their bottom, in the document's coordinates: the first and the last (last < first
+    // for none).
+    QPair<int, int> litRowsOf(qreal top, qreal bottom, int reach);
     // Runs the placement of the current vertical alignment, if it has one.
     void placeByAlignment();
     // Fits the text to the item (in display mode), then places it.
@@ -129,4 +135,27 @@ private:
     quint64 m_contentsGeneration = 0;
     // True while fitting or placing changes the document: no change of its text.
     bool m_arranging = false;
+    // The rows the text lit when they were last counted, and what they were counted for: the
+    // text's changes and drawn size, its layout's width and default font, and where its
+    // lines lay. Fitting counts them, and the placement that follows only moves the lines.
+    struct SeenRows
+    {
+        quint64 generation = 0;
+        int drawnSize = 0;
+        qreal pageWidth = -1;
+        qreal width = -1;
+        QFont font;
+        qreal top = 0;
+        qreal bottom = 0;
+        int reach = 0;
+        QPair<int, int> rows;
+        bool counted = false;
+        bool isLaidOutAs(const SeenRows &other) const
+        {
+            return other.counted && generation == other.generation && drawnSize == other.drawnSize
+                && pageWidth == other.pageWidth && width == other.width && reach == other.reach
+                && font == other.font;
+        }
+    };
+    SeenRows m_seenRows;
 };

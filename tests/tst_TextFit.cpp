@@ -71,6 +71,8 @@ private slots:
     void fittingTextIsTheSameWithAutoSize();
     void overflowShowsOnlyWhileEditing();
     void crispEdgesLightWholePixels();
+    void valueIsPlacedByItsOwnRows_data();
+    void valueIsPlacedByItsOwnRows();
 
 private:
     // The canvas with the records as its items, drawn as Export draws it.
@@ -350,6 +352,51 @@ void tst_TextFit::crispEdgesLightWholePixels()
     }
     QCoreApplication::sendPostedEvents();
     QCOMPARE(blended(CanvasPicture::draw(m_canvas).convertToFormat(QImage::Format_RGB32)), 0);
+}
+
+void tst_TextFit::valueIsPlacedByItsOwnRows_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    // Items just tall enough: where a text goes depends on the rows its glyphs light.
+    QTest::newRow("a dash, then letters that reach up and down")
+        << "Arial" << 14 << 20 << QString::fromUtf8("\u2014") << QString::fromUtf8("\u00c9g");
+    QTest::newRow("letters that reach up and down, then a low line")
+        << "Arial" << 14 << 20 << QString::fromUtf8("\u00c9g") << "__";
+    QTest::newRow("a full digit, then dashes") << "DSEG7 Classic" << 16 << 24 << "88"
+                                               << "--";
+    QTest::newRow("two lines, then one") << "Bebas Neue" << 12 << 30 << "A\nB"
+                                         << "C";
+}
+
+void tst_TextFit::valueIsPlacedByItsOwnRows()
+{
+    QFETCH(QString, font);
+    QFETCH(int, size);
+    QFETCH(int, height);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    auto records = [&](const QString &text) {
+        QJsonArray items;
+        for (int i = 0; i < 9; ++i)
+            items.append(textRecord(font, size, text, alignments[i], QRect(i * 70, 5, 60, height)));
+        return items;
+    };
+    const QSize canvas(9 * 70, height + 10);
+    const QImage expected = draw(records(after), canvas);
+
+    // A value typed over the earlier text lands where that text, opened, would be.
+    draw(records(before), canvas);
+    for (ScreenItem *item : m_canvas->allItems()) {
+        auto *text = qobject_cast<TextOutput *>(item->content());
+        QVERIFY(text);
+        text->typeOver(after);
+    }
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(CanvasPicture::draw(m_canvas).convertToFormat(QImage::Format_RGB32), expected);
 }
 
 QTEST_MAIN(tst_TextFit)
