@@ -1,8 +1,9 @@
 // The player, led-layout-render --fps, against a floor that does the same tick with bare Qt:
 // the tick's value lines read from a pipe and parsed, only the areas of the changed texts
 // painted again on a bare QImage (background, then the item's rich text, whose value replaces
-// the text keeping its font, colour and alignment), the frame wired row by row and sent as
-// DDP packets to a socket on 127.0.0.1.
+// the text keeping its font, colour and alignment, placed in the item's height by the rows its
+// glyphs light, and whether those fit, which the player warns about), the frame wired row by row and sent as DDP packets to a socket on
+// 127.0.0.1.
 //   1. a 192 x 64 scoreboard with four fields changing every tick at 40 fps;
 //   2. a 1920 x 1080 layout with 200 items, ten texts changing every tick at 40 fps.
 // Each round plays 40 ticks of the program, then 40 of the floor, in this process, with a
@@ -34,7 +35,9 @@
 #include <QTextDocument>
 #include <QUdpSocket>
 #include <QtEndian>
+#include <QtMath>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -172,6 +175,7 @@ struct Measured
 {
     double cpuMsPerFrame = 0;
     std::vector<qint64> lateness;
+    int overflowing = 0; // values that did not fit their items (the floor's count)
 };
 
 Measured playProgram(LayoutRenderer &renderer, const Scene &scene, quint16 sinkPort)
@@ -272,7 +276,8 @@ public:
                     cursor.select(QTextCursor::Document);
                     cursor.insertText(value->toString());
                     painter.fillRect(item.rect, m_background);
-                    paint(painter, item);
+                    if (!paint(painter, item) || item.document->idealWidth() > item.rect.width())
+                        ++measured.overflowing;
                 }
             }
             painter.end();
@@ -292,19 +297,43 @@ private:
         std::shared_ptr<QTextDocument> document;
     };
 
-    void paint(QPainter &painter, const Item &item)
+    // Paints the item; for a text, answers whether all the rows its glyphs light fit the item.
+    bool paint(QPainter &painter, const Item &item)
     {
         if (!item.text) {
             painter.fillRect(item.rect, item.colour);
-            return;
+            return true;
         }
-        // Centred in the item's height as well, cut at its edges.
+        // The text drawn once into a picture of its own, with room for glyphs that reach past
+        // its lines: the rows they light centre it in the item's height, as the player keeps a
+        // fitting text's rows inside its item, and say whether it fits, which the player warns
+        // about. Then it is copied to its place, cut at the item's edges.
+        const int lines = qCeil(item.document->size().height());
+        const int reach = qMax(4, lines / 4);
+        m_glyphs = QImage(item.rect.width(), lines + 2 * reach, QImage::Format_ARGB32_Premultiplied);
+        m_glyphs.fill(Qt::transparent);
+        {
+            QPainter glyphs(&m_glyphs);
+            glyphs.translate(0, reach);
+            item.document->drawContents(&glyphs);
+        }
+        int first = 0;
+        int last = -1;
+        for (int y = 0; y < m_glyphs.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(m_glyphs.constScanLine(y));
+            if (std::any_of(row, row + m_glyphs.width(), [](QRgb pixel) { return qAlpha(pixel); })) {
+                if (last < first)
+                    first = y;
+                last = y;
+            }
+        }
+        const int lit = last - first + 1;
         painter.save();
         painter.setClipRect(item.rect);
-        painter.translate(item.rect.x(),
-            item.rect.y() + (item.rect.height() - item.document->size().height()) / 2);
-        item.document->drawContents(&painter);
+        painter.drawImage(item.rect.x(), item.rect.y() + (item.rect.height() - lit) / 2 - first,
+            m_glyphs);
         painter.restore();
+        return lit <= item.rect.height();
     }
 
     void send()
@@ -332,6 +361,7 @@ private:
     }
 
     QImage m_picture;
+    QImage m_glyphs;
     QColor m_background;
     std::vector<Item> m_items;
     QHash<QString, int> m_fields;
@@ -364,6 +394,7 @@ void benchScene(bench::Table &table, const Scene &scene, const QString &folder, 
         qFatal("no sink socket");
     FloorBoard floor(scene, sink.localPort());
     std::vector<qint64> programLateness, floorLateness;
+    int floorOverflowing = 0;
     const QString operation = QStringLiteral("tick CPU, %1").arg(scene.name);
     for (int round = -1; round < rounds; ++round) {
         const Measured program = playProgram(renderer, scene, sink.localPort());
@@ -378,12 +409,14 @@ void benchScene(bench::Table &table, const Scene &scene, const QString &folder, 
         programLateness.insert(
             programLateness.end(), program.lateness.begin(), program.lateness.end());
         floorLateness.insert(floorLateness.end(), bare.lateness.begin(), bare.lateness.end());
+        floorOverflowing += bare.overflowing;
     }
     std::printf("%s: tick jitter (sent minus due), program p50 %.3f ms, p99 %.3f ms; floor p50 "
-                "%.3f ms, p99 %.3f ms (%zu ticks each)\n",
+                "%.3f ms, p99 %.3f ms (%zu ticks each); values the floor found too big for "
+                "their items: %d\n",
         qPrintable(scene.name), percentileMs(programLateness, 0.5),
         percentileMs(programLateness, 0.99), percentileMs(floorLateness, 0.5),
-        percentileMs(floorLateness, 0.99), programLateness.size());
+        percentileMs(floorLateness, 0.99), programLateness.size(), floorOverflowing);
 }
 }
 
