@@ -194,6 +194,9 @@ void BoardPreview::copyLayout()
     bool whole = true;
     if (!m_layout) {
         m_layout = std::make_unique<FilledLayout>();
+        // A still picture of the board, as the renderer writes one: a part painted again
+        // later shows the same frame of an animation as the rest.
+        m_layout->holdFirstFrames();
         m_frame = std::make_unique<CanvasFrame>(m_layout->screen());
         m_layout->load(document);
     } else {

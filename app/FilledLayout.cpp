@@ -37,6 +37,8 @@ void FilledLayout::load(const QJsonObject &document)
     m_screen->goOutRenderMode();
     m_screen->fromJson(document);
     m_fields = std::make_unique<LayoutFields>(m_screen);
+    if (m_firstFramesHeld)
+        holdFirstFrames();
     // The canvas stays in render mode: every picture is drawn as Export draws its picture,
     // without switching the editing marks off and on again for each.
     m_screen->goToRenderMode();
@@ -114,6 +116,8 @@ FilledLayout::Change FilledLayout::follow(const QJsonObject &document, QList<Scr
         if (!item)
             continue;
         item->goToRenderMode();
+        if (m_firstFramesHeld)
+            holdFirstFrame(item);
         added.append(item);
     }
     m_fields->readAgain(m_screen, added);
@@ -132,6 +136,23 @@ QImage FilledLayout::picture()
     // and the new texts posted (layouts, deferred formatting) are handled.
     QCoreApplication::sendPostedEvents();
     return CanvasPicture::draw(m_screen);
+}
+
+void FilledLayout::holdFirstFrames()
+{
+    m_firstFramesHeld = true;
+    for (ScreenItem *item : m_screen->allItems())
+        holdFirstFrame(item);
+}
+
+void FilledLayout::holdFirstFrame(ScreenItem *item)
+{
+    auto *animation = qobject_cast<AnimationViewer *>(item->content());
+    QMovie *movie = animation ? animation->movie() : nullptr;
+    if (movie && movie->isValid()) {
+        movie->stop();
+        movie->jumpToFrame(0);
+    }
 }
 
 QStringList FilledLayout::unreadablePictures() const

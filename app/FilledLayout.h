@@ -42,6 +42,9 @@ public:
     bool fill(const QString &field, const QString &value, QList<ScreenItem *> *changed = nullptr);
     // The layout as it shows now, one picture pixel per canvas pixel.
     QImage picture();
+    // Stops every animation at its first frame, also those that load and follow make later,
+    // so that a picture of the layout is the same whenever it is taken.
+    void holdFirstFrames();
 
     // Each picture or animation whose file could not be read, as "name (path)".
     QStringList unreadablePictures() const;
@@ -52,6 +55,10 @@ private:
     WindowPaintingOff m_paintingOff;
     ScreenContainer m_container;
     Screen *m_screen = nullptr;
+    // Stops the item's animation at its first frame, when it has one.
+    static void holdFirstFrame(ScreenItem *item);
+
     std::unique_ptr<LayoutFields> m_fields;
     QJsonObject m_document;
+    bool m_firstFramesHeld = false;
 };

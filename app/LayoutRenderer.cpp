@@ -6,7 +6,6 @@
 #include "app/FramePlayer.h"
 #include "app/LayoutFields.h"
 #include "app/PlayerOptions.h"
-#include "content/AnimationViewer.h"
 #include "content/CustomTextEditor.h"
 #include "content/TextKeys.h"
 #include "content/TextOutput.h"
@@ -25,7 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QMovie>
 #include <QTextDocument>
 
 #include <istream>
@@ -375,15 +373,7 @@ int LayoutRenderer::renderOnce(const QString &outputPath)
         return OutputError;
     }
     // One picture is the same, whenever it is taken: each animation shows its first frame.
-    for (ScreenItem *item : screen()->allItems()) {
-        auto *animation = qobject_cast<AnimationViewer *>(item->content());
-        if (QMovie *movie = animation ? animation->movie() : nullptr) {
-            if (movie->isValid()) {
-                movie->stop();
-                movie->jumpToFrame(0);
-            }
-        }
-    }
+    m_layout->holdFirstFrames();
     const QImage frame = renderFrame();
     if (reportOverflow() && m_failOnOverflow)
         return OverflowError;

@@ -7,9 +7,11 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMovie>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -81,6 +83,7 @@ private slots:
     void followsEditsOfTheLayout();
     void keptCopyEqualsAFreshOne();
     void followsTypingInPlace();
+    void animationsStayAtTheirFirstFrame();
     void scaleAndRoundLeds();
     void textsThatDoNotFitAreListed();
     void everyFieldHasAWidestValue();
@@ -338,6 +341,38 @@ void tst_BoardPreview::followsTypingInPlace()
     QTRY_VERIFY(!preview()->isBehind());
     QCOMPARE(straight(preview()->picture()), typed);
     QCOMPARE(typed, freshlyFilled(screen, {}));
+}
+
+void tst_BoardPreview::animationsStayAtTheirFirstFrame()
+{
+    // The renderer's picture shows each animation's first frame. The preview paints again
+    // only what an edit changed, so a movie left playing in its copy would show a later
+    // frame there.
+    const QString gif = fixture("pictures/two-frames.gif");
+    QMovie movie(gif);
+    QVERIFY(movie.jumpToFrame(0));
+    const int frameDelay = qMax(movie.nextFrameDelay(), 10);
+    const QJsonObject document {
+        { "parameters",
+            QJsonObject { { "Width", 64 }, { "Height", 32 }, { "Background Color", "#000000" } } },
+        { "items",
+            QJsonArray {
+                QJsonObject { { "Type", "Animation Viewer" }, { "ScreenItemName", "Movie" },
+                    { "Path", gif }, { "X", 0 }, { "Y", 0 }, { "W", 64 }, { "H", 32 } },
+                QJsonObject { { "Type", "Text" }, { "ScreenItemName", "Over" },
+                    { "Text", "<p>A</p>" }, { "X", 0 }, { "Y", 0 }, { "W", 64 }, { "H", 32 } } } }
+    };
+    QVERIFY(TestFiles::writeFile(path("movie.lay"), QJsonDocument(document).toJson()));
+    QVERIFY(openWithPreview(path("movie.lay")));
+    QTest::qWait(frameDelay * 3 / 2);
+    Screen *screen = m_designer->screen;
+    ScreenItem *over = itemNamed(screen, "Over");
+    QVERIFY(over);
+    QSignalSpy drawn(preview(), &BoardPreview::pictureChanged);
+    screen->setItemGeometry(over, over->geometry().translated(1, 0), "Move");
+    QVERIFY(drawn.wait(60000));
+    m_designer->window.saveFile(path("moved.lay"));
+    QCOMPARE(straight(preview()->picture()), rendered(path("moved.lay"), {}, path("moved.png")));
 }
 
 void tst_BoardPreview::scaleAndRoundLeds()
