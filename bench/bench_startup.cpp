@@ -1,205 +1,190 @@
-// Start-up as a whole process: from starting the program until its canvas has first painted,
-// against a bare Qt program (the same style sheet on a main window with a scrolled canvas)
-// that also quits on its first paint. Each child runs under /usr/bin/time for its peak memory;
-// children with a layout of N texts give the memory per text item against a bare styled
-// QTextEdit per text. Program and bare children take turns, round by round.
+// Start-up as a whole process: from starting the installed designer until its canvas has
+// first painted, against a bare Qt program (bench/startup_floor: the program's style sheet on
+// a maximised main window with a canvas of the same size in a scroll area) until its canvas
+// has first painted. Both run unchanged: the FirstPaintPlugin that Qt loads into them prints
+// the monotonic clock at the first paint and ends the process, and this program takes the
+// clock just before it starts the child. Peak memory is the child's (wait4). The two take
+// turns, round by round, and which goes first alternates.
+// With --sizes N (N > 0), both open a layout of N shapes: the designer opens the file as a
+// user's file manager passes it, the floor puts one bare widget per item on its canvas; the
+// difference to the empty start gives the peak memory per shape item.
 //
-// Run: QT_QPA_PLATFORM=offscreen bench_startup [--quick] [--rounds N] [--sizes 2000]
-// (internally: bench_startup --child program|bare [layout])
+// Run: bench_startup [--quick] [--rounds N] [--sizes 0,2000]
 
 #include "BenchKit.h"
+#include "ProgramDriver.h"
 
-#include "app/MainWindow.h"
-#include "screen/Screen.h"
-
-#include <QApplication>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMainWindow>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QProcess>
-#include <QScrollArea>
+#include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
-#include <QTextEdit>
-#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 namespace {
-const char *const timeProgram = "/usr/bin/time";
-
-// Quits the application once the watched widget has painted for the first time.
-class QuitOnFirstPaint final : public QObject
-{
-public:
-    explicit QuitOnFirstPaint(QWidget *watched) { watched->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        // Queued, so that the paint that was just started completes first.
-        if (event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        return false;
-    }
-};
-
-int runChild(int argc, char **argv, const QString &which, const QString &layout)
-{
-    if (which == QLatin1String("program")) {
-        // As the program's main() does, plus the quit on the canvas's first paint.
-        qSetMessagePattern(QStringLiteral("%{message}"));
-        QApplication application(argc, argv);
-        bench::quietDebugLog();
-        MainWindow window;
-        if (!layout.isEmpty())
-            window.openFile(layout);
-        QuitOnFirstPaint quit(window.screen());
-        window.showMaximized();
-        QTimer::singleShot(60000, [] { QCoreApplication::exit(3); });
-        return application.exec();
-    }
-    QApplication application(argc, argv);
-    application.setStyleSheet(bench::styleSheet());
-    QMainWindow window;
-    auto *scroll = new QScrollArea(&window);
-    auto *canvas = new bench::BlackCanvas(QSize(1920, 1080));
-    scroll->setWidget(bench::transparentHolder(canvas));
-    window.setCentralWidget(scroll);
-    if (!layout.isEmpty()) {
-        QFile file(layout);
-        file.open(QIODevice::ReadOnly);
-        const QJsonArray items = QJsonDocument::fromJson(file.readAll())["items"].toArray();
-        for (const QJsonValue &value : items) {
-            const QJsonObject record = value.toObject();
-            auto *text = new QTextEdit(canvas);
-            text->setGeometry(
-                record["X"].toInt(), record["Y"].toInt(), record["W"].toInt(), record["H"].toInt());
-            text->setHtml(record["Text"].toString());
-        }
-    }
-    QuitOnFirstPaint quit(canvas);
-    window.showMaximized();
-    QTimer::singleShot(60000, [] { QCoreApplication::exit(3); });
-    return application.exec();
-}
-
-QByteArray makeTexts(int count)
-{
-    QJsonArray items;
-    for (int i = 0; i < count; ++i) {
-        items.append(QJsonObject { { "Type", "Text" },
-            { "ScreenItemName", QStringLiteral("Text %1").arg(i) },
-            { "Text", QStringLiteral("<p align=\"center\">Item %1</p>").arg(i) },
-            { "X", (i * 37) % 1600 }, { "Y", (i * 53) % 900 }, { "W", 60 + (i * 7) % 200 },
-            { "H", 20 + (i * 11) % 80 }, { "Size", QString::number(8 + (i * 5) % 40) } });
-    }
-    const QJsonObject parameters { { "Width", 1920 }, { "Height", 1080 },
-        { "Background Color", "#000000" } };
-    return QJsonDocument(QJsonObject { { "items", items }, { "parameters", parameters } }).toJson();
-}
-
 struct Child
 {
-    double ms = 0;
+    double ms = -1;
     double peakMiB = 0;
-    bool ok = false;
 };
 
-// Starts this program as a child, under /usr/bin/time when it is there, until it exits.
-Child runOnce(const QString &which, const QString &layout)
+long long monotonicNs()
 {
-    QStringList arguments { QCoreApplication::applicationFilePath(), "--child", which };
-    if (!layout.isEmpty())
-        arguments << layout;
-    const bool timed = QFileInfo::exists(timeProgram);
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer timer;
-    timer.start();
-    if (timed)
-        process.start(timeProgram, QStringList { "-f", "peak-kB %M" } + arguments);
-    else
-        process.start(arguments.takeFirst(), arguments);
-    process.waitForFinished(120000);
-    Child child;
-    child.ms = bench::elapsedMs(timer);
-    child.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    const QList<QByteArray> lines = process.readAllStandardError().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("peak-kB "))
-            child.peakMiB = line.mid(8).toDouble() / 1024;
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// Starts the program with the plugin watching for the first paint of a widget of the class;
+// the time from just before the start until that paint, or -1 when it never came.
+Child runOnce(const QByteArray &program, const QByteArray &watchedClass, const QString &layout)
+{
+    std::vector<QByteArray> environment;
+    for (char **variable = environ; *variable; ++variable) {
+        const QByteArray entry(*variable);
+        if (!entry.startsWith("QT_PLUGIN_PATH=") && !entry.startsWith("QT_QPA_GENERIC_PLUGINS=")
+            && !entry.startsWith("FIRST_PAINT_CLASS="))
+            environment.push_back(entry);
     }
+    environment.push_back("QT_PLUGIN_PATH=" FIRST_PAINT_PLUGIN_DIR);
+    environment.push_back("QT_QPA_GENERIC_PLUGINS=firstpaint");
+    environment.push_back("FIRST_PAINT_CLASS=" + watchedClass);
+    std::vector<char *> envp;
+    for (QByteArray &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    QByteArray file = QFile::encodeName(layout);
+    std::vector<char *> argv { const_cast<char *>(program.constData()) };
+    if (!layout.isEmpty())
+        argv.push_back(file.data());
+    argv.push_back(nullptr);
+
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    // The designer's debug lines would time the console.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const long long started = monotonicNs();
+    const int failed
+        = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    Child child;
+    if (failed) {
+        close(pipeEnds[0]);
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(failed));
+        return child;
+    }
+    QByteArray output;
+    char buffer[256];
+    for (;;) {
+        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got > 0)
+            output.append(buffer, int(got));
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage {};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    const int at = output.indexOf("first-paint-ns ");
+    if (at >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        const long long painted = output.mid(at + 15).trimmed().split('\n').first().toLongLong();
+        child.ms = (painted - started) / 1e6;
+    }
+    child.peakMiB = usage.ru_maxrss / 1024.0;
     return child;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    bench::defaultToOffscreen();
-    if (argc >= 3 && QByteArray(argv[1]) == "--child")
-        return runChild(argc, argv, QString::fromLocal8Bit(argv[2]),
-            argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
-
     QCoreApplication application(argc, argv);
     const bench::Options options = bench::Options::parse(application.arguments());
-    const int rounds = options.roundsOr(9, 3);
-    const std::vector<int> sizes = options.sizesOr({ 0, 2000 }, { 0, 1000 });
-    if (!QFileInfo::exists(timeProgram))
-        std::fprintf(stderr, "warning: %s is missing (Debian package \"time\"): no peak memory\n",
-            timeProgram);
+    const int rounds = options.roundsOr(15, 5);
+    const std::vector<int> sizes = options.sizesOr({ 0, 2000 }, { 0 });
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtime;
+    // Qt warns without a private runtime folder.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 
-    QTemporaryDir dir;
+    const QString startUp = QStringLiteral("start until painted");
+    const QString withShapes = QStringLiteral("start with N shapes");
     bench::Table table;
-    table.setTargetRatio(QStringLiteral("start until painted"), 2.5);
+    table.setTargetRatio(startUp, 2.0);
+    table.setTargetRatio(withShapes, 2.0);
     table.checkRatioAt({ 0 });
     std::map<int, std::pair<bench::Samples, bench::Samples>> memory;
     for (int n : sizes) {
-        const QString layout
-            = n > 0 ? dir.filePath(QStringLiteral("texts-%1.lay").arg(n)) : QString();
-        if (n > 0) {
-            QFile file(layout);
-            if (!file.open(QIODevice::WriteOnly) || file.write(makeTexts(n)) < 0)
-                return 1;
-        }
-        const QString operation
-            = n > 0 ? QStringLiteral("start with N texts") : QStringLiteral("start until painted");
+        const QString layout = n > 0
+            ? runtime.filePath(QStringLiteral("shapes-%1.lay").arg(n))
+            : QString();
+        if (n > 0 && !bench::writeFile(layout, bench::makeDocument(bench::Kind::Shapes, n)))
+            return 1;
+        const QString operation = n > 0 ? withShapes : startUp;
         for (int round = 0; round < rounds; ++round) {
+            Child designer;
+            Child floor;
             for (int turn = 0; turn < 2; ++turn) {
-                const bool program = (round + turn) % 2 == 0;
-                const Child child = runOnce(program ? "program" : "bare", layout);
-                if (!child.ok) {
-                    table.markFailed(operation, n);
-                    continue;
-                }
-                (program ? table.program(operation, n) : table.floor(operation, n)).add(child.ms);
-                (program ? memory[n].first : memory[n].second).add(child.peakMiB);
+                if ((round + turn) % 2 == 0)
+                    designer = runOnce(DESIGNER_PROGRAM, "Screen", layout);
+                else
+                    floor = runOnce(STARTUP_FLOOR, "StartupFloorCanvas", layout);
+            }
+            table.addRound(operation, n, floor.ms, designer.ms);
+            if (designer.ms >= 0 && floor.ms >= 0) {
+                memory[n].first.add(designer.peakMiB);
+                memory[n].second.add(floor.peakMiB);
             }
         }
     }
-    table.print("Whole process until the canvas first painted, milliseconds (program against a "
-                "bare Qt program)",
-        { "start until painted", "start with N texts" });
+    table.print("Whole process from its start until the canvas first painted, milliseconds "
+                "(the designer against a bare Qt program)",
+        { startUp, withShapes });
 
-    std::printf("\nPeak memory (/usr/bin/time), MiB, medians\n");
-    std::printf("%-22s %5s %9s %9s %6s\n", "case", "N", "program", "bare", "ratio");
+    rusage own {};
+    getrusage(RUSAGE_SELF, &own);
+    std::printf("\nPeak memory until the first paint (wait4), MiB, medians with min-max "
+                "(this program's own peak, %.1f MiB, is a lower bound of every child's)\n",
+        own.ru_maxrss / 1024.0);
+    std::printf("%-22s %5s %17s %17s %6s\n", "case", "N", "designer", "bare", "ratio");
+    const auto range = [](const bench::Samples &samples) {
+        return QStringLiteral("%1 (%2-%3)")
+            .arg(samples.median(), 0, 'f', 1)
+            .arg(samples.min(), 0, 'f', 1)
+            .arg(samples.max(), 0, 'f', 1);
+    };
     for (const auto &[n, pair] : memory) {
-        const double program = pair.first.median();
+        const double designer = pair.first.median();
         const double bare = pair.second.median();
-        std::printf("%-22s %5d %9.1f %9.1f %6.2f\n", n ? "with N texts" : "start-up", n, program,
-            bare, bare > 0 ? program / bare : 0);
+        std::printf("%-22s %5d %17s %17s %6.2f\n", n ? "with N shapes" : "start-up", n,
+            qPrintable(range(pair.first)), qPrintable(range(pair.second)),
+            bare > 0 ? designer / bare : 0);
     }
     if (memory.count(0)) {
         for (const auto &[n, pair] : memory) {
             if (n == 0)
                 continue;
-            const double program = (pair.first.median() - memory[0].first.median()) * 1024 / n;
+            const double designer = (pair.first.median() - memory[0].first.median()) * 1024 / n;
             const double bare = (pair.second.median() - memory[0].second.median()) * 1024 / n;
-            std::printf("memory per text item at N = %d: program %.1f kB, bare styled QTextEdit "
-                        "%.1f kB, ratio %.2f%s\n",
-                n, program, bare, bare > 0 ? program / bare : 0,
-                bare > 0 && program / bare > 1.3 ? "  (ratio>1.3)" : "");
+            std::printf("peak memory per shape item at N = %d: designer %.1f kB, bare widget "
+                        "%.1f kB, ratio %.2f\n",
+                n, designer, bare, bare > 0 ? designer / bare : 0);
         }
     }
     return 0;
