@@ -96,7 +96,6 @@ bool sendToFocusedField(const QKeySequence &key)
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     loadStyleSheet();
-    loadFonts();
     createMenus();
     createUi();
     setSizeOnScreen();
@@ -291,9 +290,16 @@ void MainWindow::setSizeOnScreen()
     setGeometry(frame);
 }
 
-void MainWindow::loadFonts()
+bool MainWindow::event(QEvent *event)
 {
-    FontFamilyRegistry::registerFonts();
+    // The window paints its first frame now: the display fonts are registered right after
+    // it (a layout opened at start has had them registered by its first text).
+    if (event->type() == QEvent::Paint && !m_fontsAsked) {
+        m_fontsAsked = true;
+        QMetaObject::invokeMethod(
+            this, [] { FontFamilyRegistry::ensureRegistered(); }, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
 }
 
 void MainWindow::createMenus()

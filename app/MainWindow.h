@@ -68,10 +68,12 @@ public slots:
 protected:
     // The close box asks the same question as Exit before an edited layout goes.
     void closeEvent(QCloseEvent *event) override;
+    // Registers the display fonts once the window has painted its first frame: they cost
+    // as much as the rest of the start-up, and nothing in the first frame shows them.
+    bool event(QEvent *event) override;
 
 private:
     void loadStyleSheet();
-    void loadFonts();
     void createMenus();
     void createUi();
     void createZoomShortcuts();
@@ -171,4 +173,5 @@ private:
     QShortcut *m_actualSizeShortcut = nullptr;
     QShortcut *m_fitShortcut = nullptr;
     QString m_filePath;
+    bool m_fontsAsked = false;
 };

@@ -24,10 +24,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen && watched->inherits(m_className)) {
+        if (watched == this && event->type() == QEvent::User) {
+            report();
+        } else if (event->type() == QEvent::Paint && !m_seen && watched->inherits(m_className)) {
             m_seen = true;
-            // Queued: the paint that starts now and the window's flush complete first.
-            QMetaObject::invokeMethod(this, &FirstPaintWatch::report, Qt::QueuedConnection);
+            // Posted: the paint that starts now and the window's flush complete first. Ahead
+            // of every other posted event: what the program posts while it paints comes after
+            // the frame, not before it.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return false;
     }

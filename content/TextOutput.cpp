@@ -6,6 +6,7 @@
 #include "content/RichTextGuard.h"
 #include "content/TextBound.h"
 #include "content/TextKeys.h"
+#include "settings/FontFamilyRegistry.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
@@ -118,6 +119,9 @@ TextOutput::TextOutput(ContentFrame *frame, const QJsonObject &record) : Content
 
 void TextOutput::setUp()
 {
+    // The program registers its display fonts after its first frame; a text made before
+    // then (a layout opened at start) must not be laid out in another font.
+    FontFamilyRegistry::ensureRegistered();
     m_values[ParameterKeys::type] = QStringLiteral("Text");
     m_values[TextKeys::size] = 8;
     m_values[TextKeys::font] = QStringLiteral("Arial");

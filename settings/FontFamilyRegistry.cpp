@@ -39,8 +39,15 @@ void FontFamilyRegistry::registerFonts()
     qCDebug(lcDesigner).noquote() << familyList();
 }
 
+void FontFamilyRegistry::ensureRegistered()
+{
+    if (!registered)
+        registerFonts();
+}
+
 QStringList FontFamilyRegistry::families()
 {
+    ensureRegistered();
     return familyList();
 }
 

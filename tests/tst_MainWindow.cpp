@@ -185,9 +185,13 @@ void tst_MainWindow::initTestCase()
     QVERIFY(write("notes.txt", "These are not fonts.\n"));
     QVERIFY(QDir::setCurrent(m_workDir.path()));
 
-    // The first window of the process fills the family list.
+    // The first window of the process fills the family list, right after its first frame.
     MessageCapture capture;
     MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(std::any_of(capture.messages().begin(), capture.messages().end(),
+        [](const MessageCapture::Message &message) { return message.text.startsWith('('); }));
     m_startMessages = capture.messages();
     m_familiesAtStart = MainWindow::availableFontFamilies();
 }
