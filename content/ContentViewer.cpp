@@ -211,6 +211,13 @@ bool sameValue(const QVariant &a, const QVariant &b)
 }
 }
 
+void ContentViewer::storeValue(const QString &key, const QVariant &value)
+{
+    const auto held = m_values.constFind(key);
+    if (held == m_values.cend() || !sameValue(*held, value))
+        m_values[key] = value;
+}
+
 void ContentViewer::updateRecord()
 {
     // Only the values that differ from those the record was written from are written again.
@@ -383,10 +390,10 @@ void ContentViewer::storeAndAnnounceGeometry(QRect geometry)
     // so that the next copy or save after a drag compares no values.
     const bool recordUpToDate
         = recordFollowsValues() && !m_record.isEmpty() && m_values.isSharedWith(m_recordValues);
-    m_values[ParameterKeys::x] = own.x();
-    m_values[ParameterKeys::y] = own.y();
-    m_values[ParameterKeys::w] = own.width();
-    m_values[ParameterKeys::h] = own.height();
+    storeValue(ParameterKeys::x, own.x());
+    storeValue(ParameterKeys::y, own.y());
+    storeValue(ParameterKeys::w, own.width());
+    storeValue(ParameterKeys::h, own.height());
     if (recordUpToDate) {
         static const QStringList geometryKeys
             = { ParameterKeys::x, ParameterKeys::y, ParameterKeys::w, ParameterKeys::h };

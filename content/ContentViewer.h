@@ -96,6 +96,11 @@ protected:
     // anyValueChanged; a content may hold back work that only the final state needs.
     bool isApplyingRecord() const { return m_applyingRecord; }
 
+    // Writes the value unless m_values holds it already (of the same type). Writing would
+    // part m_values from the kept record's copy of it, and every item would then hold two
+    // copies of its values where one does (a frame shown or moved to where it is).
+    void storeValue(const QString &key, const QVariant &value);
+
     // The user changed a value in place (typing into a text item): every keystroke, with
     // the value so far, and the end of the edit with the value held before.
     void reportChangingInPlace(const QString &key, const QVariant &value);

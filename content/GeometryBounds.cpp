@@ -26,8 +26,14 @@ QVariant GeometryBounds::valueFromRecord(const QString &key, const QJsonValue &v
     if (!isGeometryKey(key))
         return value.toVariant();
     const int lowest = lowestValue(key);
-    if (value.isDouble())
-        return qBound(double(lowest), value.toDouble(), double(maximumCanvasSide));
+    if (value.isDouble()) {
+        const double bounded = qBound(double(lowest), value.toDouble(), double(maximumCanvasSide));
+        // Whole pixels are kept as the frame reports its geometry, as an int: kept as a
+        // double, the first report of the same geometry would write every value again.
+        if (std::floor(bounded) == bounded)
+            return int(bounded);
+        return bounded;
+    }
     // A number written as text converts to an integer as well.
     bool whole = false;
     const qlonglong number = value.toString().trimmed().toLongLong(&whole);

@@ -294,8 +294,8 @@ void Shape::resizeEvent(QResizeEvent *event)
     ContentViewer::resizeEvent(event);
     // Keeps the parameters in step with the frame without announcing them.
     const QRect geometry = GeometryBounds::itemGeometry(this);
-    m_values[ParameterKeys::x] = geometry.x();
-    m_values[ParameterKeys::y] = geometry.y();
-    m_values[ParameterKeys::w] = geometry.width();
-    m_values[ParameterKeys::h] = geometry.height();
+    storeValue(ParameterKeys::x, geometry.x());
+    storeValue(ParameterKeys::y, geometry.y());
+    storeValue(ParameterKeys::w, geometry.width());
+    storeValue(ParameterKeys::h, geometry.height());
 }
