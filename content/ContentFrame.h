@@ -31,6 +31,8 @@ public:
     virtual void valueEditedInPlace(const QString &key, const QVariant &previous) = 0;
     // The user is changing a value in place right now (every keystroke).
     virtual void changingInPlace() = 0;
+    // The content can no longer show all of itself in the frame, or can again.
+    virtual void contentOverflowChanged(bool overflowing) = 0;
     // Paints the frame's border and handles over what a widget of the content has just
     // painted; frameRect is the frame's rectangle in that widget's coordinates.
     virtual void paintMarks(QPainter *painter, const QRect &frameRect) = 0;

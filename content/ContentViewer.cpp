@@ -17,6 +17,13 @@ ContentViewer::ContentViewer(ContentFrame *frame) : QWidget(nullptr), m_frame(fr
         m_frame->adoptContent(this);
 }
 
+void ContentViewer::reportOverflowing(bool overflowing)
+{
+    if (m_frame)
+        m_frame->contentOverflowChanged(overflowing);
+    emit overflowChanged(overflowing);
+}
+
 ScreenItem *ContentViewer::frame() const
 {
     return m_frame ? m_frame->screenItem() : nullptr;

@@ -107,6 +107,8 @@ protected:
     // Whether anyone follows changingInPlace, so that the value is worth working out.
     bool isChangingInPlaceFollowed() const;
     void reportEditedInPlace(const QString &key, const QVariant &previous);
+    // Tells the frame, then emits overflowChanged.
+    void reportOverflowing(bool overflowing);
 
     // True for a content whose record is made of m_values, each value answered by getValue
     // from that value alone, but for the keys of recordKeysOutsideValues: its record is kept,

@@ -791,7 +791,7 @@ void TextOutput::setOverflowing(bool overflowing)
     if (overflowing == m_overflowing)
         return;
     m_overflowing = overflowing;
-    emit overflowChanged(overflowing);
+    reportOverflowing(overflowing);
 }
 
 void TextOutput::keepHardEdges()

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -136,15 +137,27 @@ void ScreenItem::setContent(ContentViewer *content)
         // A hidden frame shows its content with itself.
         if (isVisible())
             content->show();
-        connect(this, &ScreenItem::newGeometry, content, &ContentViewer::newGeometrySlot);
-        connect(content, &ContentViewer::valueChanged, this, &ScreenItem::valueChanged);
+        if (m_forwardingValues)
+            connect(content, &ContentViewer::valueChanged, this, &ScreenItem::valueChanged);
         m_border.setOverflowing(content->isOverflowing());
-        connect(content, &ContentViewer::overflowChanged, this, [this](bool overflowing) {
-            if (m_border.setOverflowing(overflowing))
-                update();
-        });
     }
     updateBorder();
+}
+
+void ScreenItem::contentOverflowChanged(bool overflowing)
+{
+    if (m_border.setOverflowing(overflowing))
+        update();
+}
+
+void ScreenItem::connectNotify(const QMetaMethod &signal)
+{
+    QWidget::connectNotify(signal);
+    if (signal != QMetaMethod::fromSignal(&ScreenItem::valueChanged) || m_forwardingValues)
+        return;
+    m_forwardingValues = true;
+    if (m_content)
+        connect(m_content, &ContentViewer::valueChanged, this, &ScreenItem::valueChanged);
 }
 
 void ScreenItem::updateBorder()
@@ -504,11 +517,11 @@ void ScreenItem::followPointer(QMouseEvent *event, QPoint canvasPoint)
         if (m_selected && m_canvas) {
             m_canvas->dragSelectionBy(canvasPoint - m_pressOffset - startPosition, snap);
         } else if (m_resizeMode == ResizeMode::Move) {
-            emit newGeometry(geometry());
+            announceGeometry();
         } else {
             if (m_canvas)
                 m_canvas->updateCanvas();
-            emit newGeometry(geometry());
+            announceGeometry();
         }
         return;
     }
@@ -516,7 +529,7 @@ void ScreenItem::followPointer(QMouseEvent *event, QPoint canvasPoint)
     resizeByMouse(canvasPoint, event->pos(), snap);
     if (m_canvas)
         m_canvas->updateCanvas();
-    emit newGeometry(geometry());
+    announceGeometry();
 }
 
 void ScreenItem::resizeByMouse(QPoint canvasPoint, QPoint localPoint, bool snap)
@@ -684,14 +697,19 @@ void ScreenItem::resizeEvent(QResizeEvent *event)
     }
     if (m_content)
         m_content->setGeometry(rect());
-    emit newGeometry(geometry());
+    announceGeometry();
     if (m_canvas)
         m_canvas->itemChanged(this);
 }
 
 void ScreenItem::announceGeometry()
 {
-    emit newGeometry(geometry());
+    const QRect frame = geometry();
+    // The content follows first, told directly: it is the frame's own, and a connection
+    // per frame cost each item more memory than its geometry's values.
+    if (m_content)
+        m_content->newGeometrySlot(frame);
+    emit newGeometry(frame);
 }
 
 void ScreenItem::moveEvent(QMoveEvent *)
@@ -704,7 +722,7 @@ void ScreenItem::moveEvent(QMoveEvent *)
         if (width() > room.width() || height() > room.height())
             resize(size().boundedTo(room));
     }
-    emit newGeometry(geometry());
+    announceGeometry();
     if (m_canvas)
         m_canvas->itemChanged(this);
 }

@@ -57,7 +57,8 @@ public:
     void fromJson(QJsonObject record);
     void showContextMenu(QPoint point);
     void updateResizeMode(QPoint point);
-    // Emits newGeometry with the frame's geometry, so that the content and the panel follow.
+    // Has the content follow the frame's geometry, then emits newGeometry with it, so that
+    // the panel follows.
     void announceGeometry();
 
     // Built when it is first needed.
@@ -70,6 +71,7 @@ public:
     void editValue(const QString &key, const QVariant &value) override;
     void valueEditedInPlace(const QString &key, const QVariant &previous) override;
     void changingInPlace() override;
+    void contentOverflowChanged(bool overflowing) override;
     void paintMarks(QPainter *painter, const QRect &frameRect) override;
 
 signals:
@@ -115,6 +117,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    // The content's values are passed on as valueChanged once anything listens to it: a
+    // connection for every item, which nothing in the program listens to, cost each item
+    // more memory than its record's geometry.
+    void connectNotify(const QMetaMethod &signal) override;
 
 private:
     // The items the context menu's Duplicate and Delete act on: the selection when this
@@ -132,6 +138,8 @@ private:
     bool m_contextMenuOpen = false;
     bool m_forwardingDoubleClick = false;
     bool m_gestureOpen = false;
+    // Whether the content's valueChanged reaches the frame's (something listens to it).
+    bool m_forwardingValues = false;
     ResizeMode m_resizeMode = ResizeMode::None;
     // Pointer position minus frame position at the last press, in canvas coordinates.
     QPoint m_pressOffset;

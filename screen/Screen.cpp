@@ -130,10 +130,10 @@ void Screen::addScreenItem(ScreenItem *item)
     qCDebug(lcDesigner) << "addScreenItem(ScreenItem* item=" << item << ")";
     m_allItems.append(item);
     item->setParent(this);
-    m_deactivations.insert(
-        item, connect(this, &Screen::deactivateFor, item, &ScreenItem::deactivateSlot));
-    connect(item, &ScreenItem::activated, this, &Screen::deactivateFor);
-    connect(item, &ScreenItem::activated, this, &Screen::setActiveItem);
+    // The canvas tells its items of the active one itself (tellItemsActive): a connection
+    // from the canvas to every item, and one more back, cost each item as much memory as
+    // its content's values.
+    connect(item, &ScreenItem::activated, this, &Screen::activate);
     connect(item, &QObject::destroyed, this, &Screen::screenItemDeleted);
     emit itemsChanged();
 }
@@ -268,7 +268,6 @@ void Screen::screenItemDeleted(QObject *item)
         std::remove_if(m_allItems.begin(), m_allItems.end(), isItem), m_allItems.end());
     m_selectedItems.erase(std::remove_if(m_selectedItems.begin(), m_selectedItems.end(), isItem),
         m_selectedItems.end());
-    m_deactivations.remove(item);
 }
 
 void Screen::setActiveItem(ScreenItem *item)
@@ -283,8 +282,17 @@ void Screen::setActiveItem(ScreenItem *item)
 
 void Screen::activate(ScreenItem *item)
 {
-    emit deactivateFor(item);
+    tellItemsActive(item);
     setActiveItem(item);
+}
+
+void Screen::tellItemsActive(ScreenItem *item)
+{
+    // A copy: an item that finishes its editing may change the list.
+    const QList<ScreenItem *> items = m_allItems;
+    for (ScreenItem *each : items)
+        each->deactivateSlot(item);
+    emit deactivateFor(item);
 }
 
 void Screen::selectOnly(ScreenItem *item)
@@ -313,7 +321,7 @@ void Screen::clearActiveItem()
 void Screen::clearSelection()
 {
     breakGesture();
-    emit deactivateFor(nullptr);
+    tellItemsActive(nullptr);
     emit showSettingsFor(nullptr);
     const bool hadSelection = !m_selectedItems.isEmpty();
     for (ScreenItem *item : qAsConst(m_selectedItems))
@@ -857,9 +865,6 @@ void Screen::insertRecords(const QVector<QPair<int, QJsonObject>> &records, bool
 void Screen::detachItem(ScreenItem *item)
 {
     disconnect(item, nullptr, this, nullptr);
-    // The canvas's only connection to the item: disconnecting by receiver would walk the
-    // connections to every item.
-    disconnect(m_deactivations.take(item));
     // Deleted when control returns to the event loop: the item may be the one whose key
     // press or context menu asked for this. Until then it neither paints nor takes the mouse.
     // Not hidden: Qt builds an accessibility interface for every widget it hides, to delete

@@ -227,6 +227,9 @@ private:
     // Makes the item the active one: the others drop their active state and the settings
     // editor shows it.
     void activate(ScreenItem *item);
+    // Has every item follow the active one (if any), which is selected, while the others
+    // drop their selection and finish their editing; then emits deactivateFor.
+    void tellItemsActive(ScreenItem *item);
     void moveItemTo(ScreenItem *item, int index, const QString &stepName);
     // Gives the items the geometries (in the same order) as one step.
     void setGeometries(
@@ -257,9 +260,6 @@ private:
     QColor m_backgroundColor = QColor(Qt::black);
     QList<ScreenItem *> m_allItems;
     QList<ScreenItem *> m_selectedItems;
-    // Each item's connection to deactivateFor, so that one item is cut off without walking
-    // every item's connection (keyed as QObject: a destroyed item is no longer a ScreenItem).
-    QHash<QObject *, QMetaObject::Connection> m_deactivations;
     // The places and geometries of the items of the mouse gesture under way.
     QVector<int> m_gestureItems;
     QVector<QPair<int, QRect>> m_gestureStart;
