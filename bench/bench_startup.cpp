@@ -9,7 +9,7 @@
 // user's file manager passes it, the floor puts one bare widget per item on its canvas; the
 // difference to the empty start gives the peak memory per shape item.
 //
-// Run: bench_startup [--quick] [--rounds N] [--sizes 0,2000]
+// Run: bench_startup [--quick] [--rounds N] [--sizes 0,2000,4000]
 
 #include "BenchKit.h"
 #include "ProgramDriver.h"
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     const bench::Options options = bench::Options::parse(application.arguments());
     const int rounds = options.roundsOr(15, 5);
-    const std::vector<int> sizes = options.sizesOr({ 0, 2000 }, { 0 });
+    const std::vector<int> sizes = options.sizesOr({ 0, 2000, 4000 }, { 0 });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtime;
     // Qt warns without a private runtime folder.
@@ -182,9 +182,10 @@ int main(int argc, char **argv)
                 continue;
             const double designer = (pair.first.median() - memory[0].first.median()) * 1024 / n;
             const double bare = (pair.second.median() - memory[0].second.median()) * 1024 / n;
+            const double ratio = bare > 0 ? designer / bare : 0;
             std::printf("peak memory per shape item at N = %d: designer %.1f kB, bare widget "
-                        "%.1f kB, ratio %.2f\n",
-                n, designer, bare, bare > 0 ? designer / bare : 0);
+                        "%.1f kB, ratio %.2f%s\n",
+                n, designer, bare, ratio, ratio > 1.3 ? "  (ratio>1.3)" : "");
         }
     }
     return 0;
