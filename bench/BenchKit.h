@@ -270,7 +270,9 @@ struct Options
 };
 
 // Medians of the program and of its floor for each operation and size, printed as a table
-// with the growth per doubling of the size (when the size before it was half as large).
+// with the growth per doubling of the size (when the size before it was half as large): the
+// median over the median at half the size, and the range of the same round's samples over
+// each other at the two sizes.
 class Table
 {
 public:
@@ -303,8 +305,9 @@ public:
     void print(const char *title, const QStringList &order) const
     {
         std::printf("\n%s\n", title);
-        std::printf("%-28s %5s %9s %19s %9s %6s %11s %7s %7s  %s\n", "operation", "N",
-            "median", "min-max", "floor", "ratio", "ratio range", "growth", "floor-g", "notes");
+        std::printf("%-28s %5s %9s %19s %9s %6s %11s %7s %11s %7s %11s  %s\n", "operation", "N",
+            "median", "min-max", "floor", "ratio", "ratio range", "growth", "g range", "floor-g",
+            "floor-g rng", "notes");
         for (const QString &operation : order) {
             const Row *previous = nullptr;
             int previousSize = 0;
@@ -317,12 +320,16 @@ public:
                 const double ratio = floorMedian > 0 ? median / floorMedian : 0;
                 char growth[16] = "";
                 char floorGrowth[16] = "";
+                QString growthRange;
+                QString floorGrowthRange;
                 QStringList notes;
                 if (previous && previousSize * 2 == size) {
                     const double g = median / previous->program.median();
                     const double fg = floorMedian / previous->floor.median();
                     std::snprintf(growth, sizeof growth, "%.2f", g);
                     std::snprintf(floorGrowth, sizeof floorGrowth, "%.2f", fg);
+                    growthRange = pairedRange(row.program, previous->program);
+                    floorGrowthRange = pairedRange(row.floor, previous->floor);
                     if (size >= 4000 && g > fg * 1.1)
                         notes << QStringLiteral("growth>floor*1.1");
                 }
@@ -335,10 +342,12 @@ public:
                     notes << QStringLiteral("FAILED: did not do all its items");
                 const QString range = QStringLiteral("%1-%2").arg(
                     number(row.program.min()), number(row.program.max()));
-                std::printf("%-28s %5d %9s %19s %9s %6.2f %11s %7s %7s  %s\n",
+                std::printf("%-28s %5d %9s %19s %9s %6.2f %11s %7s %11s %7s %11s  %s\n",
                     qPrintable(operation), size, qPrintable(number(median)), qPrintable(range),
-                    qPrintable(number(floorMedian)), ratio, qPrintable(ratioRange(row)), growth,
-                    floorGrowth, qPrintable(notes.join(QStringLiteral(", "))));
+                    qPrintable(number(floorMedian)), ratio,
+                    qPrintable(pairedRange(row.program, row.floor)), growth,
+                    qPrintable(growthRange), floorGrowth, qPrintable(floorGrowthRange),
+                    qPrintable(notes.join(QStringLiteral(", "))));
                 previous = &row;
                 previousSize = size;
             }
@@ -360,17 +369,17 @@ private:
         bool failed = false;
     };
 
-    // The lowest and highest ratio of the program's sample to the floor's taken in the same
-    // round (samples pair up by their order); "-" when they do not pair up.
-    static QString ratioRange(const Row &row)
+    // The lowest and highest ratio of a sample to the one taken in the same round in `below`
+    // (samples pair up by their order); "-" when they do not pair up.
+    static QString pairedRange(const Samples &over, const Samples &below)
     {
-        const int count = row.program.count();
-        if (count == 0 || count != row.floor.count())
+        const int count = over.count();
+        if (count == 0 || count != below.count())
             return QStringLiteral("-");
         double low = 0;
         double high = 0;
         for (int i = 0; i < count; ++i) {
-            const double ratio = row.floor.at(i) > 0 ? row.program.at(i) / row.floor.at(i) : 0;
+            const double ratio = below.at(i) > 0 ? over.at(i) / below.at(i) : 0;
             low = i == 0 ? ratio : std::min(low, ratio);
             high = i == 0 ? ratio : std::max(high, ratio);
         }

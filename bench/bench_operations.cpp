@@ -710,9 +710,11 @@ int main(int argc, char **argv)
                  "delete", "cut", "copy", "save", "export" })
             order << QStringLiteral("%1 %2").arg(operation, kindName(kind));
     }
-    table.print("Operations in the shown main window against bare Qt widgets, milliseconds "
-                "(median, min-max of the program; floor median; ratio of the medians and the range of the "
-                "per-round ratios; growth = median / median at N/2)",
+    table.print(
+        "Operations in the shown main window against bare Qt widgets, milliseconds "
+        "(median, min-max of the program; floor median; ratio of the medians and the range of the "
+        "per-round ratios; growth = median / median at N/2, with the range of each round's over "
+        "the same round's at N/2)",
         order);
     return 0;
 }
