@@ -165,9 +165,14 @@ void ScreenItem::updateBorder()
     // The content paints the marks above itself. The frame, which the content fills, asks
     // for the repaint: a frame just shown has asked already, and each widget that asks costs
     // the repaint a walk over all items stacked above it.
-    const bool outlined = !m_canvas || m_canvas->outlinesShown();
-    if (m_border.setState(m_selected, m_renderMode || !m_content, outlined) && m_content)
+    if (takeBorderState())
         update();
+}
+
+bool ScreenItem::takeBorderState()
+{
+    const bool outlined = !m_canvas || m_canvas->outlinesShown();
+    return m_border.setState(m_selected, m_renderMode || !m_content, outlined) && m_content;
 }
 
 void ScreenItem::paintMarksOnView(QPainter *painter, const QRect &viewRect) const
@@ -190,18 +195,22 @@ void ScreenItem::paintMarks(QPainter *painter, const QRect &frameRect)
 
 void ScreenItem::select()
 {
-    if (m_selected)
-        return;
-    m_selected = true;
-    updateBorder();
+    if (markSelected(true))
+        update();
 }
 
 void ScreenItem::deselect()
 {
-    if (!m_selected)
-        return;
-    m_selected = false;
-    updateBorder();
+    if (markSelected(false))
+        update();
+}
+
+bool ScreenItem::markSelected(bool selected)
+{
+    if (m_selected == selected)
+        return false;
+    m_selected = selected;
+    return takeBorderState();
 }
 
 void ScreenItem::goToRenderMode()

@@ -41,6 +41,10 @@ public:
 
     void select();
     void deselect();
+    // Selects or deselects the frame without asking for a repaint; answers whether its marks
+    // changed, so that the caller repaints them: the canvas repaints the marks of many frames
+    // at once.
+    bool markSelected(bool selected);
     void goToRenderMode();
     void goOutRenderMode();
     // Leaves the border and the handles out of what the frame paints, without a repaint: for
@@ -130,6 +134,8 @@ private:
     // selection) follows the pointer.
     void followPointer(QMouseEvent *event, QPoint canvasPoint);
     void resizeByMouse(QPoint canvasPoint, QPoint localPoint, bool snap);
+    // Gives the marks the frame's state; answers whether what they show changed.
+    bool takeBorderState();
 
     ItemCanvas *m_canvas = nullptr;
     bool m_selected = false;

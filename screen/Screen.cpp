@@ -305,10 +305,10 @@ void Screen::toggleSelected(ScreenItem *item)
     breakGesture();
     if (item->isSelected()) {
         m_selectedItems.removeOne(item);
-        item->deselect();
+        changeSelectionMarks({ item }, {});
     } else {
         m_selectedItems.append(item);
-        item->select();
+        changeSelectionMarks({}, { item });
     }
     emit selectionChanged();
 }
@@ -321,11 +321,12 @@ void Screen::clearActiveItem()
 void Screen::clearSelection()
 {
     breakGesture();
+    // The marks go first: the items told that none is active find themselves deselected
+    // already and ask for no repaint of their own.
+    changeSelectionMarks(m_selectedItems, {});
     tellItemsActive(nullptr);
     emit showSettingsFor(nullptr);
     const bool hadSelection = !m_selectedItems.isEmpty();
-    for (ScreenItem *item : qAsConst(m_selectedItems))
-        item->deselect();
     m_selectedItems.clear();
     if (hadSelection)
         emit selectionChanged();
@@ -337,12 +338,41 @@ void Screen::setSelection(const QList<ScreenItem *> &items)
     breakGesture();
     if (items == m_selectedItems)
         return;
-    for (ScreenItem *item : qAsConst(m_selectedItems))
-        item->deselect();
+    const QList<ScreenItem *> previous = m_selectedItems;
     m_selectedItems = items;
-    for (ScreenItem *item : items)
-        item->select();
+    changeSelectionMarks(previous, items);
     emit selectionChanged();
+}
+
+void Screen::changeSelectionMarks(
+    const QList<ScreenItem *> &deselected, const QList<ScreenItem *> &selected)
+{
+    QVector<QRect> changed;
+    const auto mark = [this, &changed](ScreenItem *item, bool select) {
+        if (!item->markSelected(select))
+            return;
+        if (item->parentWidget() == this)
+            changed.append(item->geometry());
+        else
+            item->update();
+    };
+    for (ScreenItem *item : deselected)
+        mark(item, false);
+    for (ScreenItem *item : selected)
+        mark(item, true);
+    // The marks lie inside the frames. Each widget that asks for a repaint costs Qt a walk
+    // over every frame stacked above it, the canvas asking costs one: a few frames are
+    // repainted each in its place, many in the one rectangle that holds them all.
+    const int fewFrames = 16;
+    if (changed.size() <= fewFrames) {
+        for (const QRect &frame : qAsConst(changed))
+            update(frame);
+        return;
+    }
+    QRect around;
+    for (const QRect &frame : qAsConst(changed))
+        around |= frame;
+    update(around);
 }
 
 void Screen::itemChanged(ScreenItem *)

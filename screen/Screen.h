@@ -224,6 +224,10 @@ private:
     void putOnClipboard(const QJsonArray &records);
     QVector<QPair<int, QJsonObject>> recordsAt(const QVector<int> &indexes) const;
     void setSelection(const QList<ScreenItem *> &items);
+    // Deselects the one list and selects the other without a repaint of each frame, then
+    // repaints the canvas where their marks changed.
+    void changeSelectionMarks(
+        const QList<ScreenItem *> &deselected, const QList<ScreenItem *> &selected);
     // Makes the item the active one: the others drop their active state and the settings
     // editor shows it.
     void activate(ScreenItem *item);

@@ -104,6 +104,8 @@ private slots:
     void zoomedMarksStayInViewPixels();
     void hiddenOutlinesLeaveTheSelection_data();
     void hiddenOutlinesLeaveTheSelection();
+    void selectAllShowsWhatAFullRepaintShows_data();
+    void selectAllShowsWhatAFullRepaintShows();
 };
 
 void tst_CanvasMarks::actualSizeLooksAsBefore_data()
@@ -201,6 +203,54 @@ void tst_CanvasMarks::hiddenOutlinesLeaveTheSelection()
     shown = f.shownCanvas();
     for (ScreenItem *item : { f.items.at(0), f.items.at(1), added })
         QVERIFY(marksOnRow(shown, topRow(item), 4) > 0);
+}
+
+void tst_CanvasMarks::selectAllShowsWhatAFullRepaintShows_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("1000 items") << 1000;
+    QTest::newRow("4000 items") << 4000;
+}
+
+// The window's pixels after selecting all and after deselecting, against the same window
+// painted afresh as a whole: every mark that changed was repainted.
+void tst_CanvasMarks::selectAllShowsWhatAFullRepaintShows()
+{
+    QFETCH(int, count);
+    MarksFixture f;
+    f.screen->setFixedSize(600, 380);
+    // Overlapping shapes, and now and then a text, which paints its marks itself.
+    for (int i = 0; i < count; ++i) {
+        const QRect geometry((i * 37) % 560, (i * 53) % 350, 12 + (i * 7) % 40, 10 + i % 30);
+        if (i % 100 == 0) {
+            ScreenItem *text = f.screen->createItemFromJson(QJsonObject { { "Type", "Text" },
+                { "Text", QStringLiteral("T%1").arg(i) }, { "Size", "10" }, { "X", geometry.x() },
+                { "Y", geometry.y() }, { "W", geometry.width() }, { "H", geometry.height() } });
+            text->setGeometry(geometry);
+        } else {
+            f.addShape(geometry, i % 2 ? "#ff0000" : "#2060ff");
+        }
+    }
+    // The window painted afresh as a whole, where the canvas lies in it.
+    const auto shownAfterFullRepaint = [&f] {
+        QWidget *window = f.screen->window();
+        return window->grab()
+            .toImage()
+            .copy(QRect(f.screen->mapTo(window, QPoint()), f.screen->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage unselected = f.shownCanvas();
+    QCOMPARE(unselected, shownAfterFullRepaint());
+
+    f.screen->selectItems(f.screen->allItems());
+    const QImage selected = f.shownCanvas();
+    QVERIFY(selected != unselected);
+    QCOMPARE(selected, shownAfterFullRepaint());
+
+    f.screen->clearSelection();
+    const QImage deselected = f.shownCanvas();
+    QCOMPARE(deselected, shownAfterFullRepaint());
+    QCOMPARE(deselected, unselected);
 }
 
 QTEST_MAIN(tst_CanvasMarks)
