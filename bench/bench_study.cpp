@@ -7,8 +7,10 @@
 // All four sit in shown windows under the program's style sheet and take turns round by round.
 // Measured: open until painted, one drag step of every item until painted, starting an edit
 // (double-click: the editor appears on the document), and heap memory per item (mallinfo2).
+// Today's items and the one canvas also select all and deselect until painted: the one canvas
+// paints every item's marks with the program's own renderer, so both draw the same marks.
 //
-// Run: QT_QPA_PLATFORM=offscreen bench_study [--quick] [--sizes 1000,2000] [--rounds N]
+// Run: QT_QPA_PLATFORM=offscreen bench_study [--quick] [--sizes 1000,4000] [--rounds N]
 
 #include "BenchKit.h"
 #include "ProgramDriver.h"
@@ -16,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "items/ScreenItem.h"
 #include "screen/Screen.h"
+#include "screen/EditModeBorderRenderer.h"
 #include "screen/ScreenContainer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -78,12 +81,19 @@ private:
     QTextEdit *m_editor = nullptr;
 };
 
-// No widget per item: one canvas draws every document where its item is.
+// No widget per item: one canvas draws every document where its item is, and its marks.
 class DocumentCanvas final : public QWidget
 {
 public:
     explicit DocumentCanvas(QSize size) { setFixedSize(size); }
     ~DocumentCanvas() override { clear(); }
+
+    void setAllSelected(bool selected)
+    {
+        for (Item &item : m_items)
+            item.marks.setState(selected, false);
+        update();
+    }
 
     void clear()
     {
@@ -97,7 +107,8 @@ public:
     {
         for (const QJsonValue &value : records) {
             const QJsonObject record = value.toObject();
-            Item item { bench::geometryOf(record), new QTextDocument };
+            Item item { bench::geometryOf(record), new QTextDocument, {} };
+            item.marks.setState(false, false);
             item.document->setDocumentMargin(0);
             bench::fillDocument(item.document, record);
             item.document->setTextWidth(item.geometry.width());
@@ -127,6 +138,8 @@ protected:
             painter.translate(item.geometry.topLeft());
             painter.setClipRect(QRect(QPoint(), item.geometry.size()));
             item.document->drawContents(&painter);
+            painter.setClipping(false);
+            item.marks.paint(painter, item.geometry.size());
             painter.restore();
         }
     }
@@ -136,6 +149,7 @@ private:
     {
         QRect geometry;
         QTextDocument *document;
+        EditModeBorderRenderer marks;
     };
     std::vector<Item> m_items;
 };
@@ -163,6 +177,9 @@ struct Variant
     std::function<void(QPoint)> move;
     std::function<void()> startEdit;
     std::function<void()> finishEdit;
+    // Empty where the variant draws no marks.
+    std::function<void()> selectAll;
+    std::function<void()> deselect;
 };
 }
 
@@ -172,7 +189,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     bench::quietDebugLog();
     const bench::Options options = bench::Options::parse(application.arguments());
-    const std::vector<int> sizes = options.sizesOr({ 1000, 2000 }, { 1000 });
+    const std::vector<int> sizes = options.sizesOr({ 1000, 4000 }, { 1000 });
     const int rounds = options.roundsOr(3, 1);
 
     MainWindow program;
@@ -193,8 +210,8 @@ int main(int argc, char **argv)
     const QJsonObject empty = QJsonDocument::fromJson(bench::makeDocument(Kind::Texts, 0)).object();
 
     std::map<QString, std::map<int, std::map<QString, bench::Samples>>> results;
-    const QStringList operations
-        = { "open until painted", "drag step until painted", "start an edit", "heap kB per item" };
+    const QStringList operations = { "open until painted", "select all until painted",
+        "deselect until painted", "drag step until painted", "start an edit", "heap kB per item" };
     for (int n : sizes) {
         const QJsonObject layout
             = QJsonDocument::fromJson(bench::makeDocument(Kind::Texts, n)).object();
@@ -220,7 +237,9 @@ int main(int argc, char **argv)
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(item->content(), &press);
             },
-            [&] { canvas->setFocus(); } });
+            [&] { canvas->setFocus(); },
+            [&] { bench::pressShortcut(&program, QKeySequence("Ctrl+A")); },
+            [&] { QTest::keyClick(canvas, Qt::Key_Escape); } });
         variants.push_back({ "QTextEdit each", &floor.window,
             [&] {
                 qDeleteAll(
@@ -252,7 +271,7 @@ int main(int argc, char **argv)
                 text->setFocus();
                 text->viewport()->update();
             },
-            [&] { floor.canvas->findChildren<QTextEdit *>().last()->setReadOnly(true); } });
+            [&] { floor.canvas->findChildren<QTextEdit *>().last()->setReadOnly(true); }, {}, {} });
         // Kept in a list: without Q_OBJECT, findChildren<PaintedText *> would match any widget.
         std::vector<PaintedText *> paintedItems;
         variants.push_back({ "painted items", &painted.window,
@@ -272,10 +291,12 @@ int main(int argc, char **argv)
                     text->move(text->pos() + offset);
             },
             [&] { paintedItems.back()->startEditing(); },
-            [&] { paintedItems.back()->finishEditing(); } });
+            [&] { paintedItems.back()->finishEditing(); }, {}, {} });
         variants.push_back({ "one canvas", &single.window, [&] { single.canvas->clear(); },
             [&] { single.canvas->open(records); }, [&] { return single.canvas->count(); },
-            [&](QPoint offset) { single.canvas->moveAll(offset); }, [] {}, [] {} });
+            [&](QPoint offset) { single.canvas->moveAll(offset); }, [] {}, [] {},
+            [&] { single.canvas->setAllSelected(true); },
+            [&] { single.canvas->setAllSelected(false); } });
 
         for (int round = 0; round < rounds; ++round) {
             for (Variant &variant : variants) {
@@ -293,6 +314,18 @@ int main(int argc, char **argv)
                     samples["open until painted"].add(bench::elapsedMs(timer));
                 bench::settle();
                 samples["heap kB per item"].add((double(heapInUse()) - heapBefore) / 1024 / n);
+                const auto timeUntilPainted = [&](const char *operation, auto step) {
+                    probe.arm();
+                    timer.start();
+                    step();
+                    if (probe.waitPainted())
+                        samples[operation].add(bench::elapsedMs(timer));
+                    bench::settle();
+                };
+                if (variant.selectAll) {
+                    timeUntilPainted("select all until painted", variant.selectAll);
+                    timeUntilPainted("deselect until painted", variant.deselect);
+                }
                 if (variant.name == QLatin1String("today's items")) {
                     bench::pressShortcut(&program, QKeySequence("Ctrl+A"));
                     canvas->allItems().first()->setFocus();
