@@ -126,18 +126,40 @@ inline void sendMouse(ScreenItem *frame, QEvent::Type type, QPoint canvasPoint,
     QApplication::sendEvent(frame, &event);
 }
 
+// The objects of the type under the parent, in the order findChildren gives them, without
+// walking into the canvas's frames: they hold no shortcut of the window's, and a real key
+// press finds its shortcut in Qt's shortcut map without a walk over every item's widgets,
+// which at 4000 items cost as much as the repaint it starts.
+template <typename T> void collectOutsideFrames(const QObject *parent, QList<T *> &found)
+{
+    for (QObject *child : parent->children()) {
+        if (qobject_cast<ScreenItem *>(child))
+            continue;
+        if (T *match = qobject_cast<T *>(child))
+            found.append(match);
+        collectOutsideFrames(child, found);
+    }
+}
+
+template <typename T> QList<T *> findOutsideFrames(const QObject *parent)
+{
+    QList<T *> found;
+    collectOutsideFrames(parent, found);
+    return found;
+}
+
 // What pressing the key sequence does in the shown window: its shortcut or action fires.
 // (Simulated key presses would leave QGuiApplication's modifier state at Ctrl, which turns
 // the next mouse press into a toggle of the selection.)
 inline bool pressShortcut(QWidget *window, const QKeySequence &keys)
 {
-    for (QShortcut *shortcut : window->findChildren<QShortcut *>()) {
+    for (QShortcut *shortcut : findOutsideFrames<QShortcut>(window)) {
         if (shortcut->key() == keys && shortcut->isEnabled()) {
             emit shortcut->activated();
             return true;
         }
     }
-    for (QAction *action : window->findChildren<QAction *>()) {
+    for (QAction *action : findOutsideFrames<QAction>(window)) {
         if (action->shortcut() == keys && action->isEnabled()) {
             action->trigger();
             return true;
