@@ -18,15 +18,29 @@
 // - Both repaint only when their look changes (selecting an item that is already selected
 //   paints nothing), and the floor's exported picture leaves the borders out, as the
 //   program's does.
+// - A change of the selection marks the items and repaints the canvas once where they lie,
+//   as the program's canvas does, instead of every item asking for its own repaint (each
+//   widget that asks costs Qt a walk over the widgets stacked above it).
+// - The border is blended from strips kept per item size, cut from the border stroked once,
+//   as the program blends its marks from lines it stroked once: the same pixels as stroking
+//   it at every repaint. A shape paints it with the painter of its figure, as the program's
+//   shapes paint their marks; a text paints it on its viewport with a painter of its own
+//   after the editor's painting, as the program's texts do.
+// - A text keeps the shaped glyphs of its blocks between repaints, as the program's texts
+//   do (it changes no pixel).
 // - The window they sit in (bench_operations' FloorWindow) shows the canvas in a view of the
 //   size of the program's canvas view, scrolled to the same part of the canvas, so both paint
 //   the same items (bench::ProgramLikeView reads both from the program's view).
 
 #include "ProgramDriver.h"
 
+#include <QCache>
+#include <QImage>
 #include <QJsonObject>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextBlockFormat>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QWidget>
@@ -40,7 +54,14 @@ public:
     virtual ~FloorItem() = default;
     virtual QWidget *widget() = 0;
     virtual QJsonObject record() = 0;
-    virtual void setSelected(bool selected) = 0;
+    // Without a repaint, which the canvas asks for; answers whether the look changed.
+    bool markSelected(bool selected)
+    {
+        if (m_selected == selected)
+            return false;
+        m_selected = selected;
+        return true;
+    }
     bool isSelected() const { return m_selected; }
 
 protected:
@@ -51,13 +72,49 @@ protected:
 // program's exported picture does.
 inline bool bordersLeftOut = false;
 
-inline void paintBorder(QWidget *on)
+// The four edges of a border stroked once: top and bottom rows, left and right columns
+// between them.
+struct BorderStrips
 {
-    if (bordersLeftOut)
+    QImage top;
+    QImage bottom;
+    QImage left;
+    QImage right;
+};
+
+inline BorderStrips *strokedBorder(QSize size)
+{
+    QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.setPen(QPen(QColor(0, 170, 255), 1, Qt::DashLine));
+        painter.drawRect(QRect(QPoint(), size).adjusted(0, 0, -1, -1));
+    }
+    const int w = size.width();
+    const int h = size.height();
+    return new BorderStrips { whole.copy(0, 0, w, 1), whole.copy(0, h - 1, w, 1),
+        whole.copy(0, 1, 1, h - 2), whole.copy(w - 1, 1, 1, h - 2) };
+}
+
+// A dashed border inside the edges of an item of the given size, on a painter whose origin
+// is the item's top left.
+inline void paintBorder(QPainter &painter, QSize size)
+{
+    if (bordersLeftOut || size.width() < 2 || size.height() < 2)
         return;
-    QPainter painter(on);
-    painter.setPen(QPen(QColor(0, 170, 255), 1, Qt::DashLine));
-    painter.drawRect(on->rect().adjusted(0, 0, -1, -1));
+    // Counted in pixels; only the GUI thread paints.
+    static QCache<QPair<int, int>, BorderStrips> kept(1 << 20);
+    const QPair<int, int> key(size.width(), size.height());
+    BorderStrips *strips = kept.object(key);
+    if (!strips) {
+        strips = strokedBorder(size);
+        kept.insert(key, strips, 2 * (size.width() + size.height()));
+    }
+    painter.drawImage(0, 0, strips->top);
+    painter.drawImage(0, size.height() - 1, strips->bottom);
+    painter.drawImage(0, 1, strips->left);
+    painter.drawImage(size.width() - 1, 1, strips->right);
 }
 
 inline void writeGeometry(QJsonObject &record, const QRect &geometry)
@@ -91,20 +148,17 @@ public:
         writeGeometry(m_record, geometry());
         return m_record;
     }
-    void setSelected(bool selected) override
-    {
-        if (m_selected == selected)
-            return;
-        m_selected = selected;
-        viewport()->update();
-    }
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
         QTextEdit::paintEvent(event);
-        if (m_selected)
-            paintBorder(viewport());
+        if (m_selected && !bordersLeftOut) {
+            QPainter painter(viewport());
+            paintBorder(painter, viewport()->size());
+        }
     }
 
 private:
@@ -129,13 +183,6 @@ public:
         writeGeometry(m_record, geometry());
         return m_record;
     }
-    void setSelected(bool selected) override
-    {
-        if (m_selected == selected)
-            return;
-        m_selected = selected;
-        update();
-    }
 
 protected:
     // Not polished by the style sheet, as the program's shapes are not: the figure is drawn in
@@ -151,8 +198,9 @@ protected:
     // The record's figure: a line across the middle, or a rectangle or square, rounded or not.
     void paintEvent(QPaintEvent *) override
     {
+        QPainter painter(this);
         {
-            QPainter painter(this);
+            painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(m_pen);
             painter.setBrush(m_filled ? QBrush(m_fill) : QBrush());
@@ -171,9 +219,10 @@ protected:
                 else
                     painter.drawRect(inside);
             }
+            painter.restore();
         }
         if (m_selected)
-            paintBorder(this);
+            paintBorder(painter, size());
     }
 
 private:

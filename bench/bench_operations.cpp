@@ -104,10 +104,18 @@ public:
         addRecords(QJsonDocument::fromJson(file.readAll()).object()["items"].toArray(), false);
     }
 
-    void selectAll()
+    void selectAll() { setAllSelected(true); }
+
+    // Marks every item and repaints the canvas once where the marked ones lie, as the
+    // program's canvas repaints a change of the selection.
+    void setAllSelected(bool selected)
     {
-        for (FloorItem *item : m_items)
-            item->setSelected(true);
+        QRect changed;
+        for (FloorItem *item : m_items) {
+            if (item->markSelected(selected))
+                changed |= item->widget()->geometry();
+        }
+        m_canvas->update(changed);
     }
 
     // Moves the selected items, then asks the canvas to repaint once, as the program does:
@@ -143,16 +151,14 @@ public:
         const QMimeData *data = QApplication::clipboard()->mimeData();
         if (!data)
             return;
-        for (FloorItem *item : m_items)
-            item->setSelected(false);
+        setAllSelected(false);
         addRecords(QJsonDocument::fromJson(data->data(floorFormat)).array(), true);
     }
 
     void duplicate()
     {
         const QJsonArray records = selectedRecords();
-        for (FloorItem *item : m_items)
-            item->setSelected(false);
+        setAllSelected(false);
         addRecords(records, true);
     }
 
@@ -212,7 +218,8 @@ private:
                 item = new FloorText(m_canvas, record);
             else
                 item = new FloorShape(m_canvas, record);
-            item->setSelected(selected);
+            // Shown afterwards, the new item paints with its border.
+            item->markSelected(selected);
             item->widget()->show();
             m_items.push_back(item);
         }
