@@ -290,6 +290,22 @@ void MainWindow::setSizeOnScreen()
     setGeometry(frame);
 }
 
+BoardPreview *MainWindow::boardPreview()
+{
+    if (!m_boardPreview) {
+        m_boardPreview = new BoardPreview(m_screen, m_boardPreviewDock);
+        m_boardPreviewDock->setWidget(m_boardPreview);
+    }
+    return m_boardPreview;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_boardPreviewDock && event->type() == QEvent::Show)
+        boardPreview();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 bool MainWindow::event(QEvent *event)
 {
     // The window paints its first frame now: the display fonts are registered right after
@@ -400,8 +416,9 @@ void MainWindow::createUi()
     m_screenSettingsDock->setWidget(m_screenSettings);
     m_boardPreviewDock = new QDockWidget(tr("Board Preview"), this);
     m_boardPreviewDock->setObjectName(QStringLiteral("Board Preview"));
-    m_boardPreview = new BoardPreview(m_screen, m_boardPreviewDock);
-    m_boardPreviewDock->setWidget(m_boardPreview);
+    // The preview is built when the dock first shows (or when it is asked for): the dock
+    // is hidden at start, and the preview cost the start a tenth of the window.
+    m_boardPreviewDock->installEventFilter(this);
     m_layersDock = new QDockWidget(tr("Layers"), this);
     m_layersPanel = new LayersPanel(m_layersDock);
     m_layersDock->setWidget(m_layersPanel);

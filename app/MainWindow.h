@@ -45,7 +45,8 @@ public:
     ScreenContainer *container() const { return m_container; }
     LayersPanel *layersPanel() const { return m_layersPanel; }
     QString filePath() const { return m_filePath; }
-    BoardPreview *boardPreview() const { return m_boardPreview; }
+    // Built when the dock first shows, or when it is asked for here.
+    BoardPreview *boardPreview();
     QDockWidget *boardPreviewDock() const { return m_boardPreviewDock; }
 
     // Writes what the display will show, at the canvas's pixel size, in the format that the
@@ -71,6 +72,8 @@ protected:
     // Registers the display fonts once the window has painted its first frame: they cost
     // as much as the rest of the start-up, and nothing in the first frame shows them.
     bool event(QEvent *event) override;
+    // Builds the board preview as its dock first shows.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void loadStyleSheet();
