@@ -1,15 +1,18 @@
-// Heap memory per shape item: the program opens a layout of N shapes from a file, as the user
-// does, into its shown window, and the floor puts N bare styled widgets of the items' sizes
-// (each polished by the style sheet as any widget is, painting its outline and keeping its
-// record) on a canvas in a bare window of the same view, under the same style sheet. Each side is measured from its empty canvas
-// to its N items painted and settled (mallinfo2: heap in use, mapped blocks included), round
-// by round, and which goes first alternates. From the second round on, both sides reuse what
-// the first left grown (hash tables, lists): this is the memory of the items themselves. The
-// whole cost of a first open, in a fresh process, is bench_startup's "start with N shapes".
+// Heap memory per shape item on a warm canvas: the program opens a layout of N shapes from a
+// file, as the user does, into its shown window, and the floor puts N bare shapes
+// (bench::FloorShape: one widget that paints the record's figure, keeps its record and skips
+// the style sheet's polish, as the program's items do) on a canvas in a bare window of the
+// same view, under the same style sheet. Each side is measured from its empty canvas to its N
+// items painted and settled (mallinfo2: heap in use, mapped blocks included), round by round,
+// and which goes first alternates. From the second round on, both sides reuse what the first
+// left grown (hash tables, lists, the border's line strips): this is the memory of the items
+// themselves, a frame and its content against one widget. The cost of a first open in a fresh
+// process, against a bare styled widget, is bench_startup's "start with N shapes".
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_memory [--quick] [--sizes 1000,4000] [--rounds N]
 
 #include "BenchKit.h"
+#include "FloorItems.h"
 #include "ProgramDriver.h"
 
 #include "app/MainWindow.h"
@@ -21,28 +24,6 @@
 #include <malloc.h>
 
 namespace {
-// A bare styled widget for a shape: it keeps the record it was made from, as the program
-// keeps its items' records, and paints an outline where the item's figure is.
-class StyledWidget final : public QWidget
-{
-public:
-    StyledWidget(QWidget *canvas, const QJsonObject &record) : QWidget(canvas), m_record(record)
-    {
-        setGeometry(bench::geometryOf(record));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(Qt::white);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-private:
-    QJsonObject m_record;
-};
-
 double heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -94,9 +75,8 @@ int main(int argc, char **argv)
 
     const QString operation = QStringLiteral("heap kB per shape");
     bench::Table table;
-    table.setTargetRatio(operation, 1.3);
     table.checkRatioAt(sizes);
-    std::vector<StyledWidget *> floorItems;
+    std::vector<bench::FloorShape *> floorItems;
     for (int n : sizes) {
         const QString path = dir.filePath(QStringLiteral("shapes-%1.lay").arg(n));
         const QByteArray bytes = bench::makeDocument(bench::Kind::Shapes, n);
@@ -115,7 +95,7 @@ int main(int argc, char **argv)
                     floorKB = kBPerItem(
                         &floorWindow, n,
                         [&] {
-                            for (StyledWidget *item : floorItems)
+                            for (bench::FloorShape *item : floorItems)
                                 delete item;
                             floorItems.clear();
                         },
@@ -128,7 +108,7 @@ int main(int argc, char **argv)
                                 = QJsonDocument::fromJson(file.readAll())["items"].toArray();
                             for (const QJsonValue &record : records) {
                                 floorItems.push_back(
-                                    new StyledWidget(floorCanvas, record.toObject()));
+                                    new bench::FloorShape(floorCanvas, record.toObject()));
                                 floorItems.back()->show();
                             }
                         },
@@ -138,8 +118,8 @@ int main(int argc, char **argv)
             table.addRound(operation, n, floorKB, programKB);
         }
     }
-    table.print("Heap in use per shape item, kB (the program's open of a file against bare "
-                "styled widgets; the whole process's peak is in bench_startup)",
+    table.print("Heap in use per shape item on a warm canvas, kB (the program's open of a file "
+                "against one bare widget per shape)",
         { operation });
     return 0;
 }

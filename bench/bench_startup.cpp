@@ -176,6 +176,8 @@ int main(int argc, char **argv)
             qPrintable(range(pair.first)), qPrintable(range(pair.second)),
             bare > 0 ? designer / bare : 0);
     }
+    // Per item from the empty start, and between two layouts: the first also holds what the
+    // program keeps once for any items (bounded caches such as the border's line strips).
     if (memory.count(0)) {
         for (const auto &[n, pair] : memory) {
             if (n == 0)
@@ -187,6 +189,20 @@ int main(int argc, char **argv)
                         "%.1f kB, ratio %.2f%s\n",
                 n, designer, bare, ratio, ratio > 1.3 ? "  (ratio>1.3)" : "");
         }
+    }
+    int previous = 0;
+    for (const auto &[n, pair] : memory) {
+        if (previous > 0) {
+            const auto &before = memory[previous];
+            const double designer
+                = (pair.first.median() - before.first.median()) * 1024 / (n - previous);
+            const double bare
+                = (pair.second.median() - before.second.median()) * 1024 / (n - previous);
+            std::printf("peak memory per shape item from N = %d to %d: designer %.1f kB, bare "
+                        "widget %.1f kB, ratio %.2f\n",
+                previous, n, designer, bare, bare > 0 ? designer / bare : 0);
+        }
+        previous = n;
     }
     return 0;
 }
