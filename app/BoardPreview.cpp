@@ -160,9 +160,22 @@ void BoardPreview::clearValues()
 void BoardPreview::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    followSelectedText();
     // Not at once: the boxes may change, and Qt is showing this widget's children.
     if (m_stale)
         m_followTimer.start();
+}
+
+void BoardPreview::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A hidden preview follows no typing. Shown again, the copy starts from the item's
+    // record and follows the next keystroke.
+    disconnect(m_typingConnection);
+    if (m_typingItem) {
+        m_typingItem = nullptr;
+        m_stale = true;
+    }
 }
 
 void BoardPreview::resizeEvent(QResizeEvent *event)
@@ -221,13 +234,15 @@ void BoardPreview::copyLayout()
 QJsonObject BoardPreview::withTextTyped(QJsonObject document) const
 {
     const int place = m_screen->allItems().indexOf(m_typingItem.data());
-    if (!m_typingItem || place < 0)
+    if (!m_typingItem || place < 0 || !m_typingItem->content())
         return document;
     QJsonArray items = document.value(QStringLiteral("items")).toArray();
     if (place >= items.size())
         return document;
     QJsonObject record = items.at(place).toObject();
-    record.insert(m_typedKey, QJsonValue::fromVariant(m_typedValue));
+    // Asked once the keystrokes have come to rest, not at each of them.
+    record.insert(
+        m_typedKey, QJsonValue::fromVariant(m_typingItem->content()->valueInPlace(m_typedKey)));
     items.replace(place, record);
     document.insert(QStringLiteral("items"), items);
     return document;
@@ -244,17 +259,16 @@ void BoardPreview::followSelectedText()
         canvasChanged();
     }
     ScreenItem *item = selected.isEmpty() ? nullptr : selected.last();
-    if (!item || !item->content())
+    if (!item || !item->content() || !isVisible())
         return;
     m_typingConnection = connect(item->content(), &ContentViewer::changingInPlace, this,
-        [this, item](const QString &key, const QVariant &value) { textTyped(item, key, value); });
+        [this, item](const QString &key) { textTyped(item, key); });
 }
 
-void BoardPreview::textTyped(ScreenItem *item, const QString &key, const QVariant &value)
+void BoardPreview::textTyped(ScreenItem *item, const QString &key)
 {
     m_typingItem = item;
     m_typedKey = key;
-    m_typedValue = value;
     canvasChanged();
 }
 

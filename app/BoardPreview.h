@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QVariant>
 #include <QWidget>
 
 #include <memory>
@@ -73,6 +72,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -84,9 +84,9 @@ private:
     // in the values and draws what changed.
     void copyLayout();
     QJsonObject withTextTyped(QJsonObject document) const;
-    // Follows typing in place into the item that the canvas selected last.
+    // Follows typing in place into the item that the canvas selected last, while shown.
     void followSelectedText();
-    void textTyped(ScreenItem *item, const QString &key, const QVariant &value);
+    void textTyped(ScreenItem *item, const QString &key);
     void valueTyped(const QString &field, const QString &value);
     void showPicture();
     // One box per field, kept while the fields stay the same.
@@ -102,10 +102,9 @@ private:
     QTimer m_followTimer;
     // The copy is behind the canvas and is copied again when it is next shown.
     bool m_stale = true;
-    // The value being typed in place into an item, until a step records it.
+    // The item whose value is being typed in place, until a step records it.
     QPointer<ScreenItem> m_typingItem;
     QString m_typedKey;
-    QVariant m_typedValue;
     QMetaObject::Connection m_typingConnection;
     QMap<QString, QString> m_values;
     QStringList m_fields;

@@ -6,7 +6,6 @@
 
 #include <QEvent>
 #include <QJsonValue>
-#include <QMetaMethod>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -77,17 +76,11 @@ void ContentViewer::editValue(QString key, QVariant value)
         setValue(key, value);
 }
 
-void ContentViewer::reportChangingInPlace(const QString &key, const QVariant &value)
+void ContentViewer::reportChangingInPlace(const QString &key)
 {
     if (m_frame)
         m_frame->changingInPlace();
-    emit changingInPlace(key, value);
-}
-
-bool ContentViewer::isChangingInPlaceFollowed() const
-{
-    static const QMetaMethod signal = QMetaMethod::fromSignal(&ContentViewer::changingInPlace);
-    return isSignalConnected(signal);
+    emit changingInPlace(key);
 }
 
 void ContentViewer::reportEditedInPlace(const QString &key, const QVariant &previous)

@@ -33,6 +33,9 @@ public:
     virtual QVariantMap getValues();
     virtual void setValue(QString key, QVariant value);
     virtual QVariant getValue(QString key);
+    // The value as the user sees it while changing it in place, before it is recorded;
+    // getValue at any other time.
+    virtual QVariant valueInPlace(const QString &key) { return getValue(key); }
     virtual void storeGeometry(QRect geometry) = 0;
     virtual void finishEditing();
     virtual QVariant getMinValue(QString key) = 0;
@@ -71,10 +74,9 @@ signals:
     void overflowChanged(bool overflowing);
     // A whole record was applied (opened, undone, redone): any value may be another now.
     void recordApplied();
-    // The user is changing the value in place (typing into a text item); it is recorded,
-    // and becomes a step, when the edit ends. Only for a listener the value is worked out:
-    // without one it is empty.
-    void changingInPlace(const QString &key, const QVariant &value);
+    // The user is changing the value in place (typing into a text item); valueInPlace
+    // answers what it is so far. It is recorded, and becomes a step, when the edit ends.
+    void changingInPlace(const QString &key);
 
 public slots:
     void newGeometrySlot(QRect geometry);
@@ -101,11 +103,9 @@ protected:
     // copies of its values where one does (a frame shown or moved to where it is).
     void storeValue(const QString &key, const QVariant &value);
 
-    // The user changed a value in place (typing into a text item): every keystroke, with
-    // the value so far, and the end of the edit with the value held before.
-    void reportChangingInPlace(const QString &key, const QVariant &value);
-    // Whether anyone follows changingInPlace, so that the value is worth working out.
-    bool isChangingInPlaceFollowed() const;
+    // The user changed a value in place (typing into a text item): every keystroke, and
+    // the end of the edit with the value held before.
+    void reportChangingInPlace(const QString &key);
     void reportEditedInPlace(const QString &key, const QVariant &previous);
     // Tells the frame, then emits overflowChanged.
     void reportOverflowing(bool overflowing);

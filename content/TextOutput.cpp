@@ -971,8 +971,14 @@ void TextOutput::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TextOutput::reportTyping()
 {
-    reportChangingInPlace(TextKeys::text,
-        isChangingInPlaceFollowed() ? QVariant(m_editor->document()->toHtml()) : QVariant());
+    reportChangingInPlace(TextKeys::text);
+}
+
+QVariant TextOutput::valueInPlace(const QString &key)
+{
+    if (key == TextKeys::text && isEditing())
+        return m_editor->document()->toHtml();
+    return getValue(key);
 }
 
 void TextOutput::paintEvent(QPaintEvent *)

@@ -31,6 +31,8 @@ public:
     // own. The item then keeps and places the result as it does any new "Text".
     void typeOver(const QString &value);
     QVariant getValue(QString key) override;
+    // While the text is edited in place, "Text" is what the editor shows.
+    QVariant valueInPlace(const QString &key) override;
     // The record is kept: every value is answered from m_values but the geometry, which the
     // frame holds, and "Align_int", which the two alignments make.
     bool recordFollowsValues() const override { return true; }
@@ -75,7 +77,7 @@ private:
     void setUp();
     // Shows the editor, once its text and formats are in.
     void showEditor();
-    // A keystroke of the edit in place: the text typed so far, for whoever follows it.
+    // A keystroke of the edit in place.
     void reportTyping();
     // From now on, a new layout of the text places it again (in display mode).
     void followLayout();
