@@ -92,6 +92,16 @@ public:
             QWidget *editor = QApplication::focusWidget();
             record("follows typing", closed,
                 editor ? follows([&] { QTest::keyClick(editor, Qt::Key_X); }) : -1);
+            // One keystroke typed in place, open against closed, until painted.
+            if (editor) {
+                const double keyOpen = keystroke(editor);
+                dock->hide();
+                bench::settle();
+                const double keyClosed = keystroke(editor);
+                dock->show();
+                bench::spinUntil([&] { return !preview->isBehind(); });
+                record("keystroke in place", keyClosed, keyOpen);
+            }
             canvas->commitEditing();
             bench::spinUntil([&] { return !preview->isBehind(); });
             canvas->selectOnly(item);
@@ -131,6 +141,31 @@ private:
         QObject::disconnect(counting);
         bench::settle();
         return followed ? ms : -1;
+    }
+
+    // A keystroke typed in place that follows another in the same state, as a user types:
+    // the first after a change of the window (the dock shown or hidden) costs more on its
+    // own, open or closed.
+    double keystroke(QWidget *editor)
+    {
+        QTest::keyClick(editor, Qt::Key_X);
+        catchUp();
+        m_probe.arm();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(editor, Qt::Key_X);
+        const bool painted = m_probe.waitPainted();
+        const double ms = bench::elapsedMs(timer);
+        catchUp();
+        return painted ? ms : -1;
+    }
+
+    // An open preview catches up outside the timing.
+    void catchUp()
+    {
+        if (m_window.boardPreviewDock()->isVisible())
+            bench::spinUntil([&] { return !m_window.boardPreview()->isBehind(); });
+        bench::settle();
     }
 
     double nudge(ScreenItem *item)
@@ -198,12 +233,13 @@ int main(int argc, char **argv)
 
     bench::Table table;
     table.checkRatioAt(sizes);
-    const QStringList order
-        = { "nudge", "10 nudges", "preview follows", "follows restack", "follows typing" };
+    const QStringList order = { "nudge", "10 nudges", "keystroke in place", "preview follows",
+        "follows restack", "follows typing" };
     table.setTargetRatio("nudge", 1.2);
     table.setTargetRatio("10 nudges", 1.2);
     // Not a ratio to keep: the preview shows the edit a follow delay after it.
-    for (const QString &follows : order.mid(2))
+    table.setTargetRatio("keystroke in place", 1.2);
+    for (const QString &follows : order.mid(3))
         table.setTargetRatio(follows, 1000);
     PreviewRun run(window, table, options);
     for (int n : sizes) {
