@@ -5,14 +5,15 @@
 //
 // What each floor does, and why that is the fair job:
 // - FloorText: a read-only, frameless QTextEdit that shows the record's text in its font,
-//   size, style and colour, centred, and a dashed border while selected. That is what the
-//   user sees of a text item. It keeps the record it was made from, as the program keeps the
-//   values it read, and writes it back with the item's geometry and the text it holds: the
-//   program never asks the editor's document for its HTML again to save or copy an unchanged
-//   text, so the floor does not either.
+//   size, style and colour, centred, and while selected a dashed border and the program's
+//   eight handles. That is what the user sees of a text item. It keeps the record it was
+//   made from, as the program keeps the values it read, and writes it back with the item's
+//   geometry and the text it holds: the program never asks the editor's document for its
+//   HTML again to save or copy an unchanged text, so the floor does not either.
 // - FloorShape: a QWidget that paints the record's figure (a line across the middle, or a
-//   rectangle or square, rounded or not) with its pen and fill, and the same border while
-//   selected. It keeps its record as the program does and writes it back with the geometry.
+//   rectangle or square, rounded or not) with its pen and fill, and the same border and
+//   handles while selected. It keeps its record as the program does and writes it back with
+//   the geometry.
 // - FloorShape skips the style sheet's polish, as the program's shapes do (it only adds a
 //   transparent background that shows nothing).
 // - Both repaint only when their look changes (selecting an item that is already selected
@@ -115,6 +116,16 @@ inline void paintBorder(QPainter &painter, QSize size)
     painter.drawImage(0, size.height() - 1, strips->bottom);
     painter.drawImage(0, 1, strips->left);
     painter.drawImage(size.width() - 1, 1, strips->right);
+    // The eight handles of a selected item, as the program shows them: plain fills.
+    const int side = 4;
+    const int w = size.width();
+    const int h = size.height();
+    const int midX = (w - side) / 2;
+    const int midY = (h - side) / 2;
+    const QPoint corners[] = { { 0, 0 }, { 0, midY }, { 0, h - side }, { w - side, 0 },
+        { w - side, midY }, { w - side, h - side }, { midX, 0 }, { midX, h - side } };
+    for (const QPoint &corner : corners)
+        painter.fillRect(QRect(corner, QSize(side, side)), QColor(0, 255, 0));
 }
 
 inline void writeGeometry(QJsonObject &record, const QRect &geometry)
