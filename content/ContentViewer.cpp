@@ -184,9 +184,13 @@ void ContentViewer::updateKeysOutsideValues()
 void ContentViewer::updateRecordKeys(const QStringList &keys)
 {
     for (const QString &key : keys) {
-        const QJsonValue now = QJsonValue::fromVariant(getValue(key));
         // Compared first: inserting would detach the kept record from the copy handed out.
-        if (m_record.contains(key) && m_record.value(key) != now)
+        // A key the record does not hold is undefined, and stays left out.
+        const QJsonValue kept = m_record.value(key);
+        if (kept.isUndefined())
+            continue;
+        const QJsonValue now = QJsonValue::fromVariant(getValue(key));
+        if (kept != now)
             m_record.insert(key, now);
     }
 }
@@ -380,26 +384,32 @@ void ContentViewer::applyGeometry()
     }
 }
 
+void ContentViewer::storeGeometryValues(QRect geometry)
+{
+    // A kept record that was up to date stays so: the new geometry is written into it here,
+    // so that the next copy or save after a drag compares no values.
+    const bool recordUpToDate
+        = recordFollowsValues() && !m_record.isEmpty() && m_values.isSharedWith(m_recordValues);
+    storeValue(ParameterKeys::x, geometry.x());
+    storeValue(ParameterKeys::y, geometry.y());
+    storeValue(ParameterKeys::w, geometry.width());
+    storeValue(ParameterKeys::h, geometry.height());
+    // Only a value that changed parts m_values from the record's values; the record gets it.
+    if (recordUpToDate && !m_values.isSharedWith(m_recordValues)) {
+        static const QStringList geometryKeys
+            = { ParameterKeys::x, ParameterKeys::y, ParameterKeys::w, ParameterKeys::h };
+        updateRecordKeys(geometryKeys);
+        m_recordValues = m_values;
+    }
+}
+
 void ContentViewer::storeAndAnnounceGeometry(QRect geometry)
 {
     const QWidget *item = frameWidget();
     const QRect own = item ? item->geometry() : this->geometry();
     const bool resized = own.width() != m_values.value(ParameterKeys::w).toInt()
         || own.height() != m_values.value(ParameterKeys::h).toInt();
-    // A kept record that was up to date stays so: the new geometry is written into it here,
-    // so that the next copy or save after a drag compares no values.
-    const bool recordUpToDate
-        = recordFollowsValues() && !m_record.isEmpty() && m_values.isSharedWith(m_recordValues);
-    storeValue(ParameterKeys::x, own.x());
-    storeValue(ParameterKeys::y, own.y());
-    storeValue(ParameterKeys::w, own.width());
-    storeValue(ParameterKeys::h, own.height());
-    if (recordUpToDate) {
-        static const QStringList geometryKeys
-            = { ParameterKeys::x, ParameterKeys::y, ParameterKeys::w, ParameterKeys::h };
-        updateRecordKeys(geometryKeys);
-        m_recordValues = m_values;
-    }
+    storeGeometryValues(own);
     emit valueChanged(ParameterKeys::x, geometry.x());
     emit valueChanged(ParameterKeys::y, geometry.y());
     emit valueChanged(ParameterKeys::w, geometry.width());

@@ -90,6 +90,9 @@ protected:
 
     // Moves and resizes the frame from "X", "Y", "W", "H", in the map's key order.
     void applyGeometry();
+    // Stores the geometry into "X", "Y", "W", "H" with storeValue; a kept record that was up
+    // to date gets the values that changed, and so stays up to date.
+    void storeGeometryValues(QRect geometry);
     // Stores the frame's geometry into "X", "Y", "W", "H" and announces each value; a new
     // size also runs anyValueChanged.
     void storeAndAnnounceGeometry(QRect geometry);

@@ -293,9 +293,5 @@ void Shape::resizeEvent(QResizeEvent *event)
 {
     ContentViewer::resizeEvent(event);
     // Keeps the parameters in step with the frame without announcing them.
-    const QRect geometry = GeometryBounds::itemGeometry(this);
-    storeValue(ParameterKeys::x, geometry.x());
-    storeValue(ParameterKeys::y, geometry.y());
-    storeValue(ParameterKeys::w, geometry.width());
-    storeValue(ParameterKeys::h, geometry.height());
+    storeGeometryValues(GeometryBounds::itemGeometry(this));
 }
