@@ -7,13 +7,14 @@
 // - FloorText: a read-only, frameless QTextEdit that shows the record's text in its font,
 //   size, style and colour, centred, and while selected a dashed border and the program's
 //   eight handles. That is what the user sees of a text item. It keeps the record it was
-//   made from, as the program keeps the values it read, and writes it back with the item's
-//   geometry and the text it holds: the program never asks the editor's document for its
-//   HTML again to save or copy an unchanged text, so the floor does not either.
+//   made from, as the program keeps the values it read, and writes it back with the text it
+//   holds: the program never asks the editor's document for its HTML again to save or copy
+//   an unchanged text, so the floor does not either.
 // - FloorShape: a QWidget that paints the record's figure (a line across the middle, or a
 //   rectangle or square, rounded or not) with its pen and fill, and the same border and
-//   handles while selected. It keeps its record as the program does and writes it back with
-//   the geometry.
+//   handles while selected. It keeps its record as the program does.
+// - Both write a move or a resize into their record when it happens, as the program's items
+//   do, so copy and save hand the kept record out as it is.
 // - FloorShape skips the style sheet's polish, as the program's shapes do (it only adds a
 //   transparent background that shows nothing).
 // - Both repaint only when their look changes (selecting an item that is already selected
@@ -52,9 +53,10 @@ namespace bench {
 class FloorItem
 {
 public:
+    explicit FloorItem(const QJsonObject &record) : m_record(record) { }
     virtual ~FloorItem() = default;
     virtual QWidget *widget() = 0;
-    virtual QJsonObject record() = 0;
+    QJsonObject record() const { return m_record; }
     // Without a repaint, which the canvas asks for; answers whether the look changed.
     bool markSelected(bool selected)
     {
@@ -66,7 +68,22 @@ public:
     bool isSelected() const { return m_selected; }
 
 protected:
+    // Writes a move or a resize of the item into its record when it happens.
+    void keepGeometry(const QEvent *event, const QWidget *item)
+    {
+        if (event->type() == QEvent::Move) {
+            m_record["X"] = item->x();
+            m_record["Y"] = item->y();
+        } else if (event->type() == QEvent::Resize) {
+            m_record["W"] = item->width();
+            m_record["H"] = item->height();
+        }
+    }
+
     bool m_selected = false;
+
+private:
+    QJsonObject m_record;
 };
 
 // Set while the floor paints its picture, which shows the items without their borders, as the
@@ -128,18 +145,10 @@ inline void paintBorder(QPainter &painter, QSize size)
         painter.fillRect(QRect(corner, QSize(side, side)), QColor(0, 255, 0));
 }
 
-inline void writeGeometry(QJsonObject &record, const QRect &geometry)
-{
-    record["X"] = geometry.x();
-    record["Y"] = geometry.y();
-    record["W"] = geometry.width();
-    record["H"] = geometry.height();
-}
-
 class FloorText final : public QTextEdit, public FloorItem
 {
 public:
-    FloorText(QWidget *canvas, const QJsonObject &record) : QTextEdit(canvas), m_record(record)
+    FloorText(QWidget *canvas, const QJsonObject &record) : QTextEdit(canvas), FloorItem(record)
     {
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -154,11 +163,6 @@ public:
         cursor.mergeBlockFormat(block);
     }
     QWidget *widget() override { return this; }
-    QJsonObject record() override
-    {
-        writeGeometry(m_record, geometry());
-        return m_record;
-    }
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -171,15 +175,17 @@ protected:
             paintBorder(painter, viewport()->size());
         }
     }
-
-private:
-    QJsonObject m_record;
+    bool event(QEvent *event) override
+    {
+        keepGeometry(event, this);
+        return QTextEdit::event(event);
+    }
 };
 
 class FloorShape final : public QWidget, public FloorItem
 {
 public:
-    FloorShape(QWidget *canvas, const QJsonObject &record) : QWidget(canvas), m_record(record)
+    FloorShape(QWidget *canvas, const QJsonObject &record) : QWidget(canvas), FloorItem(record)
     {
         setGeometry(geometryOf(record));
         m_fill = QColor(record["Color"].toString());
@@ -189,11 +195,6 @@ public:
         m_figure = record["Shape"].toString();
     }
     QWidget *widget() override { return this; }
-    QJsonObject record() override
-    {
-        writeGeometry(m_record, geometry());
-        return m_record;
-    }
 
 protected:
     // Not polished by the style sheet, as the program's shapes are not: the figure is drawn in
@@ -203,6 +204,7 @@ protected:
     {
         if (event->type() == QEvent::Polish)
             return true;
+        keepGeometry(event, this);
         return QWidget::event(event);
     }
 
@@ -237,7 +239,6 @@ protected:
     }
 
 private:
-    QJsonObject m_record;
     QColor m_fill;
     QPen m_pen;
     bool m_filled = false;
