@@ -160,18 +160,6 @@ inline QWidget *transparentHolder(QWidget *canvas)
     return inner;
 }
 
-// Shows a bare window of 1280 x 800 with the canvas in a scroll area, scrolled to the top left.
-// A floor that is compared with the program's window uses bench::ProgramLikeView instead,
-// which shows the same part of the canvas as the program does.
-inline void showWithCanvas(QMainWindow &window, QWidget *canvas)
-{
-    window.resize(1280, 800);
-    auto *scroll = new QScrollArea(&window);
-    scroll->setWidget(transparentHolder(canvas));
-    window.setCentralWidget(scroll);
-    window.show();
-}
-
 // The program's style sheet, as the main window applies it to the whole application.
 // Shows the window at the size the program opens with and makes it active, as for the user;
 // false when it never appeared.

@@ -1,10 +1,13 @@
 // Painting the canvas itself (background and grid), without items: a 1920 x 1080 region of a
-// 10000 x 10000 layout, and all of a 1920 x 1080 layout in the shown main window, against a
-// bare widget of the same size that only fills, under the same style sheet, round by round.
+// 10000 x 10000 layout, and the visible part of a 1920 x 1080 layout in the shown main window,
+// against a bare widget of the same size that only fills, under the same style sheet, round by
+// round. The bare widget is shown in a view of the size of the program's canvas view, scrolled
+// to the same part of the canvas.
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_canvas [--quick] [--rounds N]
 
 #include "BenchKit.h"
+#include "ProgramDriver.h"
 
 #include "app/MainWindow.h"
 #include "screen/Screen.h"
@@ -14,7 +17,6 @@
 #include <QMainWindow>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QTest>
 
 int main(int argc, char *argv[])
@@ -31,7 +33,7 @@ int main(int argc, char *argv[])
     // The same widget rendering path with a paint handler that only fills.
     QMainWindow bareWindow;
     auto *fillOnly = new bench::BlackCanvas(QSize(1920, 1080));
-    bench::showWithCanvas(bareWindow, fillOnly);
+    bench::ProgramLikeView bareView(bareWindow, fillOnly);
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&bareWindow))
         return 1;
     Screen *canvas = window.screen();
@@ -65,6 +67,7 @@ int main(int argc, char *argv[])
 
     // A full repaint of the visible canvas in the shown window, until painted.
     for (int round = 0; round < rounds; ++round) {
+        bareView.match(window.container());
         programProbe.arm();
         QElapsedTimer timer;
         timer.start();

@@ -1,11 +1,13 @@
 // Picture items: opening a layout of 100 picture items that share one file (an 800 x 400 PNG,
 // a 1920 x 1080 JPEG) until the shown window has painted, and rendering a canvas of 200
 // pictures in render mode, as export does. The floor: 100 QLabels showing one QPixmap that is
-// read once, under the same style sheet in a bare window, round by round.
+// read once, under the same style sheet in a bare window, round by round, in a view of the size
+// of the program's canvas view scrolled to the same part of the canvas.
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_contents [--quick] [--rounds N]
 
 #include "BenchKit.h"
+#include "ProgramDriver.h"
 
 #include "app/MainWindow.h"
 #include "screen/Screen.h"
@@ -18,7 +20,6 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QRandomGenerator>
-#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,8 +69,6 @@ QJsonObject document(const QJsonArray &items)
 class BareCanvas
 {
 public:
-    BareCanvas() { bench::showWithCanvas(window, canvas); }
-
     void clear()
     {
         qDeleteAll(canvas->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
@@ -92,6 +91,7 @@ public:
 
     QMainWindow window;
     QWidget *canvas = new bench::BlackCanvas(canvasSize);
+    bench::ProgramLikeView view { window, canvas };
 };
 
 }
@@ -135,6 +135,7 @@ int main(int argc, char **argv)
             canvas->fromJson(empty);
             bare.clear();
             bench::settle();
+            bare.view.match(window.container());
             programProbe.arm();
             QElapsedTimer timer;
             timer.start();
