@@ -1,8 +1,8 @@
 // Painting the canvas itself (background and grid), without items: a 1920 x 1080 region of a
-// 10000 x 10000 layout, and the visible part of a 1920 x 1080 layout in the shown main window,
-// against a bare widget of the same size that only fills, under the same style sheet, round by
-// round. The bare widget is shown in a view of the size of the program's canvas view, scrolled
-// to the same part of the canvas.
+// 10000 x 10000 layout, and the visible part of an empty 1920 x 1080 layout in the shown main
+// window, against a bare widget of the same size that only fills, under the same style sheet,
+// round by round. The bare widget is shown in a view of the size of the program's canvas view,
+// scrolled to the same part of the canvas.
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_canvas [--quick] [--rounds N]
 
@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 int main(int argc, char *argv[])
@@ -27,12 +28,18 @@ int main(int argc, char *argv[])
     const bench::Options options = bench::Options::parse(application.arguments());
     const int rounds = options.roundsOr(31, 9);
 
+    // An empty layout of 1920 x 1080, opened in the program's window.
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty.lay");
+    if (!dir.isValid() || !bench::writeFile(empty, bench::makeDocument(bench::Kind::Shapes, 0)))
+        return 1;
     MainWindow window;
     window.resize(1280, 800);
     window.show();
+    window.openFile(empty);
     // The same widget rendering path with a paint handler that only fills.
     QMainWindow bareWindow;
-    auto *fillOnly = new bench::BlackCanvas(QSize(1920, 1080));
+    auto *fillOnly = new bench::BlackCanvas(bench::canvasSize);
     bench::ProgramLikeView bareView(bareWindow, fillOnly);
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&bareWindow))
         return 1;
