@@ -328,9 +328,13 @@ void TextOutput::typeOver(const QString &value)
         // Placed once, below, when the item has taken the new text.
         const QScopedValueRollback<bool> placing(m_placing, true);
         QTextCursor cursor(document);
+        // One edit: the selection and the typing find no cursor position on the old lines
+        // and the new text is laid out once, when the edit ends.
+        cursor.beginEditBlock();
         cursor.select(QTextCursor::Document);
         // The typed text takes the formats of the text it replaces, hard edges included.
         cursor.insertText(value);
+        cursor.endEditBlock();
     }
     const QString html = document->toHtml();
     // Typing over the whole text leaves paragraphs only, no tables or frames: their HTML has
