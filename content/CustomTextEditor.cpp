@@ -30,9 +30,13 @@ CustomTextEditor::CustomTextEditor(QWidget *parent) : QTextEdit(parent)
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setAutoFillBackground(false);
     // Keys, pastes and drops are bounded as they end; a change made any other way (the
-    // context menu's Delete) right after it.
-    connect(this, &QTextEdit::textChanged, this, &CustomTextEditor::boundEditedText,
-        Qt::QueuedConnection);
+    // context menu's Delete) right after it. A text shown read-only changes only as its item
+    // puts in what it has bounded already: it posts nothing.
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!isReadOnly())
+            QMetaObject::invokeMethod(
+                this, &CustomTextEditor::boundEditedText, Qt::QueuedConnection);
+    });
 }
 
 void CustomTextEditor::setFullHeight(bool fullHeight)
