@@ -106,6 +106,7 @@ private slots:
     void hiddenOutlinesLeaveTheSelection();
     void selectAllShowsWhatAFullRepaintShows_data();
     void selectAllShowsWhatAFullRepaintShows();
+    void zoomedSelectionShowsWhatAFullRepaintShows();
 };
 
 void tst_CanvasMarks::actualSizeLooksAsBefore_data()
@@ -251,6 +252,32 @@ void tst_CanvasMarks::selectAllShowsWhatAFullRepaintShows()
     const QImage deselected = f.shownCanvas();
     QCOMPARE(deselected, shownAfterFullRepaint());
     QCOMPARE(deselected, unselected);
+}
+
+// Zoomed, the view paints the marks over the enlarged canvas: it follows a change of the
+// selection as well. The view repaints a moment later, hence the polling.
+void tst_CanvasMarks::zoomedSelectionShowsWhatAFullRepaintShows()
+{
+    MarksFixture f;
+    f.container.setZoom(4.0);
+    QWidget *window = f.container.window();
+    const auto shown = [window] {
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    const auto paintedAfresh
+        = [window] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QTRY_COMPARE(shown(), paintedAfresh());
+    const QImage unselected = shown();
+
+    f.screen->selectItems(f.screen->allItems());
+    QTRY_VERIFY(shown() != unselected);
+    QTRY_COMPARE(shown(), paintedAfresh());
+    f.screen->clearSelection();
+    QTRY_COMPARE(shown(), unselected);
+    f.screen->toggleSelected(f.items.at(1));
+    QTRY_VERIFY(shown() != unselected);
+    QTRY_COMPARE(shown(), paintedAfresh());
 }
 
 QTEST_MAIN(tst_CanvasMarks)
