@@ -1,8 +1,8 @@
 // Picture items: opening a layout of 100 picture items that share one file (an 800 x 400 PNG,
 // a 1920 x 1080 JPEG) until the shown window has painted, and rendering a canvas of 200
-// pictures in render mode, as export does. The floor: 100 QLabels showing one QPixmap that is
-// read once, under the same style sheet in a bare window, round by round, in a view of the size
-// of the program's canvas view scrolled to the same part of the canvas.
+// pictures in render mode, as export does. The floor: 100 bare widgets showing one picture
+// that is read once per open, under the same style sheet in a bare window, round by round, in a
+// view of the size of the program's canvas view scrolled to the same part of the canvas.
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_contents [--quick] [--rounds N]
 
@@ -13,12 +13,12 @@
 #include "screen/Screen.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
 #include <QMainWindow>
-#include <QPixmap>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,33 +65,62 @@ QJsonObject document(const QJsonArray &items)
                 { "Background Color", "#000000" } } } };
 }
 
-// Bare labels, each showing the one pixmap read once, scaled once to the label's size.
+// A bare picture item: the picture, scaled to the item's size when it is first painted and
+// kept so, with the program's fast scaling: the program's picture items scale only what is
+// painted, and keep the scaled copy for the next painting.
+class BarePicture final : public QWidget
+{
+public:
+    BarePicture(QWidget *canvas, const QImage &picture) : QWidget(canvas), m_picture(picture) { }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_scaled.size() != size())
+            m_scaled = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QPainter(this).drawImage(0, 0, m_scaled);
+    }
+
+private:
+    QImage m_picture;
+    QImage m_scaled;
+};
+
+// Bare picture items; each open reads each file once, as the program keeps a file's picture
+// while any item shows it (and reads it again once none does, as after an empty layout).
 class BareCanvas
 {
 public:
     void clear()
     {
-        qDeleteAll(canvas->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
+        qDeleteAll(m_items);
+        m_items.clear();
     }
 
     void open(const QJsonArray &records)
     {
         clear();
-        const QPixmap pixmap(records.first().toObject()["Path"].toString());
+        QHash<QString, QImage> pictures;
         for (const QJsonValue &value : records) {
             const QJsonObject record = value.toObject();
-            auto *label = new QLabel(canvas);
-            label->setGeometry(
+            const QString path = record["Path"].toString();
+            auto kept = pictures.constFind(path);
+            if (kept == pictures.cend())
+                kept = pictures.insert(path, QImage(path));
+            auto *item = new BarePicture(canvas, *kept);
+            item->setGeometry(
                 record["X"].toInt(), record["Y"].toInt(), record["W"].toInt(), record["H"].toInt());
-            label->setPixmap(
-                pixmap.scaled(label->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            label->show();
+            item->show();
+            m_items.push_back(item);
         }
     }
 
     QMainWindow window;
     QWidget *canvas = new bench::BlackCanvas(canvasSize);
     bench::ProgramLikeView view { window, canvas };
+
+private:
+    std::vector<QWidget *> m_items;
 };
 
 }
