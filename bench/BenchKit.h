@@ -136,12 +136,25 @@ private:
 };
 
 // A bare canvas: a widget of the layout's size that fills itself black.
-class BlackCanvas final : public QWidget
+//
+// The style sheet gives a styled background only to a plain QWidget; the program's canvas is a
+// class of its own and gets none. This one, having no meta-object of its own, counts as plain,
+// so it drops that background again: else every paint first draws the style sheet's grey
+// under the black, which no user sees and the program never draws.
+class BlackCanvas : public QWidget
 {
 public:
     explicit BlackCanvas(QSize size) { setFixedSize(size); }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+            setAttribute(Qt::WA_StyledBackground, false);
+        return handled;
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QPainter(this).fillRect(event->rect(), Qt::black);
