@@ -1,8 +1,8 @@
 // Painting the canvas itself (background and grid), without items: a 1920 x 1080 region of a
 // 10000 x 10000 layout, and the visible part of an empty 1920 x 1080 layout in the shown main
-// window, against a bare widget of the same size that only fills, under the same style sheet,
-// round by round. The bare widget is shown in a view of the size of the program's canvas view,
-// scrolled to the same part of the canvas.
+// window, against a bare widget of the same size that paints the same pixels, under the same style
+// sheet, round by round. The bare widget is shown in a view of the size of the program's canvas
+// view, scrolled to the same part of the canvas.
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_canvas [--quick] [--rounds N]
 
@@ -19,6 +19,42 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The floor of a canvas in the designer: black with the dot grid the designer draws, a dot of
+// soft grey every 11 pixels, over the exposed rectangle only. A row of dots is built once and
+// blended at every grid line, the economy the canvas has; a tiled brush would fetch every pixel
+// of the texture, and the floor would then do more than the canvas for the same pixels.
+class DottedCanvas final : public bench::BlackCanvas
+{
+public:
+    explicit DottedCanvas(QSize size)
+        : BlackCanvas(size), m_row(size.width(), 1, QImage::Format_ARGB32_Premultiplied)
+    {
+        m_row.fill(Qt::transparent);
+        for (int x = 0; x < m_row.width(); x += spacing)
+            m_row.setPixelColor(x, 0, QColor(50, 50, 50, 100));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QRect exposed = event->rect() & rect();
+        QPainter painter(this);
+        painter.fillRect(exposed, Qt::black);
+        const int firstY = (exposed.top() + spacing - 1) / spacing * spacing;
+        const QRect source(exposed.left(), 0, exposed.width(), 1);
+        for (int y = firstY; y <= exposed.bottom(); y += spacing)
+            painter.drawImage(QPoint(exposed.left(), y), m_row, source);
+    }
+
+private:
+    static constexpr int spacing = 11;
+    QImage m_row;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -37,9 +73,9 @@ int main(int argc, char *argv[])
     window.resize(1280, 800);
     window.show();
     window.openFile(empty);
-    // The same widget rendering path with a paint handler that only fills.
+    // The same widget rendering path with a paint handler that paints what the canvas shows.
     QMainWindow bareWindow;
-    auto *fillOnly = new bench::BlackCanvas(bench::canvasSize);
+    auto *fillOnly = new DottedCanvas(bench::canvasSize);
     bench::ProgramLikeView bareView(bareWindow, fillOnly);
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowExposed(&bareWindow))
         return 1;
@@ -58,9 +94,14 @@ int main(int argc, char *argv[])
     {
         Screen large;
         large.setFixedSize(10000, 10000);
-        bench::BlackCanvas bare(QSize(10000, 10000));
+        DottedCanvas bare(QSize(10000, 10000));
         const QRect exposed(4000, 3000, 1920, 1080);
         QImage image(exposed.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage floorImage(exposed.size(), QImage::Format_ARGB32_Premultiplied);
+        large.render(&image, QPoint(), QRegion(exposed));
+        bare.render(&floorImage, QPoint(), QRegion(exposed));
+        if (image != floorImage)
+            std::fprintf(stderr, "warning: the floor renders other pixels than the canvas\n");
         for (int round = 0; round < rounds; ++round) {
             QElapsedTimer timer;
             timer.start();
