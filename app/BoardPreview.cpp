@@ -174,6 +174,7 @@ void BoardPreview::hideEvent(QHideEvent *event)
     disconnect(m_typingConnection);
     if (m_typingItem) {
         m_typingItem = nullptr;
+        m_onlyTyped = false;
         m_stale = true;
     }
 }
@@ -185,6 +186,12 @@ void BoardPreview::resizeEvent(QResizeEvent *event)
 }
 
 void BoardPreview::canvasChanged()
+{
+    m_onlyTyped = false;
+    fallBehind();
+}
+
+void BoardPreview::fallBehind()
 {
     // A preview nobody sees costs nothing: it catches up when it is shown.
     m_stale = true;
@@ -202,6 +209,10 @@ void BoardPreview::copyLayout()
 {
     m_followTimer.stop();
     m_stale = false;
+    const bool onlyTyped = m_onlyTyped;
+    m_onlyTyped = false;
+    if (onlyTyped && m_layout && copyTypedText())
+        return;
     const QJsonObject document = withTextTyped(m_screen->toJson());
     QList<ScreenItem *> changed;
     bool whole = true;
@@ -229,6 +240,23 @@ void BoardPreview::copyLayout()
     else
         m_frame->repaintAfterStackChange(changed);
     showPicture();
+}
+
+bool BoardPreview::copyTypedText()
+{
+    const int place = m_screen->allItems().indexOf(m_typingItem.data());
+    if (!m_typingItem || place < 0 || !m_typingItem->content())
+        return false;
+    QList<ScreenItem *> changed;
+    const QJsonValue typed
+        = QJsonValue::fromVariant(m_typingItem->content()->valueInPlace(m_typedKey));
+    if (!m_layout->followValue(place, m_typedKey, typed, &changed))
+        return false;
+    if (changed.isEmpty())
+        return true;
+    m_frame->repaint(changed);
+    showPicture();
+    return true;
 }
 
 QJsonObject BoardPreview::withTextTyped(QJsonObject document) const
@@ -267,9 +295,14 @@ void BoardPreview::followSelectedText()
 
 void BoardPreview::textTyped(ScreenItem *item, const QString &key)
 {
+    // While nothing but this text changed since the copy last followed, the copy takes the
+    // typed text into that one item.
+    const bool onlyThis = m_layout && (!m_stale || m_onlyTyped)
+        && (!m_typingItem || m_typingItem == item);
     m_typingItem = item;
     m_typedKey = key;
-    canvasChanged();
+    m_onlyTyped = onlyThis;
+    fallBehind();
 }
 
 void BoardPreview::valueTyped(const QString &field, const QString &value)
@@ -293,7 +326,7 @@ void BoardPreview::valueTyped(const QString &field, const QString &value)
 
 void BoardPreview::showPicture()
 {
-    m_view->setPicture(m_frame->picture());
+    m_view->updatePicture(m_frame->picture(), m_frame->painted());
     applyScale();
     updateOverflowList();
     emit pictureChanged();

@@ -78,12 +78,17 @@ protected:
 private:
     // The canvas changed: the copy follows once the changes have come to rest.
     void canvasChanged();
+    // The copy is behind the canvas and follows it once the changes have come to rest.
+    void fallBehind();
     // A step or a document changed the layout: it holds what was typed in place.
     void layoutChanged();
     // Brings the copy up to the canvas's layout, with what is being typed in place, fills
     // in the values and draws what changed.
     void copyLayout();
     QJsonObject withTextTyped(QJsonObject document) const;
+    // Takes what is being typed in place into the copy's one item and draws its areas;
+    // false, with nothing done, when the copy cannot follow that way.
+    bool copyTypedText();
     // Follows typing in place into the item that the canvas selected last, while shown.
     void followSelectedText();
     void textTyped(ScreenItem *item, const QString &key);
@@ -105,6 +110,8 @@ private:
     // The item whose value is being typed in place, until a step records it.
     QPointer<ScreenItem> m_typingItem;
     QString m_typedKey;
+    // Nothing but the text typed in place changed since the copy last followed the canvas.
+    bool m_onlyTyped = false;
     QMetaObject::Connection m_typingConnection;
     QMap<QString, QString> m_values;
     QStringList m_fields;

@@ -19,6 +19,22 @@ void BoardPreviewView::setPicture(const QImage &picture)
     update();
 }
 
+void BoardPreviewView::updatePicture(const QImage &picture, const QRegion &area)
+{
+    // The view keeps pixels of its own: the picture is painted again in place, and one that
+    // shared its pixels with the view would be copied whole at each change.
+    if (picture.size() != m_picture.size() || picture.format() != m_picture.format()) {
+        setPicture(picture.copy());
+        return;
+    }
+    QPainter painter(&m_picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &rect : area) {
+        painter.drawImage(rect, picture, rect);
+        update(QRect(rect.topLeft() * m_scale, rect.size() * m_scale));
+    }
+}
+
 void BoardPreviewView::setScale(int scale)
 {
     if (scale < 1 || scale == m_scale)

@@ -12,6 +12,8 @@ public:
     explicit BoardPreviewView(QWidget *parent = nullptr);
 
     void setPicture(const QImage &picture);
+    // The picture changed only in the area: the view takes and draws again that part alone.
+    void updatePicture(const QImage &picture, const QRegion &area);
     const QImage &picture() const { return m_picture; }
     void setScale(int scale);
     int scale() const { return m_scale; }

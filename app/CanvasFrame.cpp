@@ -19,6 +19,7 @@ void CanvasFrame::paintAll()
     m_picture = QImage(m_screen->size(), QImage::Format_ARGB32_Premultiplied);
     m_picture.fill(Qt::transparent);
     m_screen->paintPicture(&m_picture);
+    m_painted = m_picture.rect();
     rememberAreas();
 }
 
@@ -56,6 +57,7 @@ void CanvasFrame::repaintAreas(const QList<ScreenItem *> &changed, QRegion regio
         m_areas.insert(item, item->geometry());
     }
     region &= m_picture.rect();
+    m_painted = region;
     if (region.isEmpty())
         return;
     // The areas start as clear as the whole picture does.

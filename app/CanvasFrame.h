@@ -25,6 +25,8 @@ public:
     // the items gone are painted again too, and `changed` names the new and restacked ones.
     void repaintAfterStackChange(const QList<ScreenItem *> &changed);
     const QImage &picture() const { return m_picture; }
+    // What the last painting painted again, in picture pixels.
+    const QRegion &painted() const { return m_painted; }
 
 private:
     void rememberAreas();
@@ -34,4 +36,5 @@ private:
     Screen *m_screen;
     QImage m_picture;
     QHash<const ScreenItem *, QRect> m_areas; // each item's area at the last painting
+    QRegion m_painted;
 };

@@ -125,6 +125,28 @@ FilledLayout::Change FilledLayout::follow(const QJsonObject &document, QList<Scr
     return Change::Items;
 }
 
+bool FilledLayout::followValue(
+    int place, const QString &key, const QJsonValue &value, QList<ScreenItem *> *changed)
+{
+    const QString itemsKey = QStringLiteral("items");
+    QJsonArray items = m_document.value(itemsKey).toArray();
+    ScreenItem *item = m_screen->allItems().value(place);
+    if (!item || place >= items.size())
+        return false;
+    QJsonObject record = items.at(place).toObject();
+    if (record.value(key) == value)
+        return true;
+    record.insert(key, value);
+    items.replace(place, record);
+    m_document.insert(itemsKey, items);
+    // The value reaches the item as a record's values reach a new one; a filled field
+    // shows its value over it again.
+    item->setValue(key, value.toVariant());
+    m_fields->readAgain(m_screen, { item });
+    changed->append(item);
+    return true;
+}
+
 bool FilledLayout::fill(const QString &field, const QString &value, QList<ScreenItem *> *changed)
 {
     return m_fields->fill(field, value, changed);

@@ -36,6 +36,11 @@ public:
     // or colour is loaded whole. With Change::Items, `changed` lists the new items and
     // those that changed places in the stacking order.
     Change follow(const QJsonObject &document, QList<ScreenItem *> *changed);
+    // Gives the item at the place the value under the key, as a later record of it would,
+    // without reading the rest of the document; false, with nothing changed, for a place
+    // that holds no item. `changed` gets the item when its value changed.
+    bool followValue(int place, const QString &key, const QJsonValue &value,
+        QList<ScreenItem *> *changed);
     const LayoutFields &fields() const { return *m_fields; }
     // Gives every item tagged with the field the value as its text; false for a field that
     // the layout does not have. The items whose text changed are added to `changed`.
