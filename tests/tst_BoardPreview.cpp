@@ -83,6 +83,7 @@ private slots:
     void followsEditsOfTheLayout();
     void keptCopyEqualsAFreshOne();
     void followsTypingInPlace();
+    void typingUnderAValueKeepsTheValue();
     void animationsStayAtTheirFirstFrame();
     void scaleAndRoundLeds();
     void textsThatDoNotFitAreListed();
@@ -341,6 +342,38 @@ void tst_BoardPreview::followsTypingInPlace()
     QTRY_VERIFY(!preview()->isBehind());
     QCOMPARE(straight(preview()->picture()), typed);
     QCOMPARE(typed, freshlyFilled(screen, {}));
+}
+
+void tst_BoardPreview::typingUnderAValueKeepsTheValue()
+{
+    QVERIFY(openWithPreview(fixture("scoreboard.lay")));
+    Screen *screen = m_designer->screen;
+    ScreenItem *home = itemNamed(screen, "Home");
+    QVERIFY(home);
+    const QString field = QStringLiteral("Home Team Name");
+    QLineEdit *box = preview()->valueBox(field);
+    QVERIFY(box);
+    QTest::keyClicks(box, "LIONS");
+    QTRY_VERIFY(!preview()->isBehind());
+    const QImage valued = straight(preview()->picture());
+    QCOMPARE(valued, freshlyFilled(screen, { { field, "LIONS" } }));
+
+    // The typed text reaches the copy's item, and the field's value shows over it.
+    screen->selectOnly(home);
+    QTest::mouseDClick(home->content(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+    QTest::keyClicks(QApplication::focusWidget(), "XY");
+    QTRY_VERIFY(!preview()->isBehind());
+    QCOMPARE(straight(preview()->picture()), valued);
+    screen->commitEditing();
+    QTRY_VERIFY(!preview()->isBehind());
+    QCOMPARE(straight(preview()->picture()), valued);
+    QCOMPARE(valued, freshlyFilled(screen, { { field, "LIONS" } }));
+    // Emptied, the box gives the item's typed text back.
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTRY_VERIFY(!preview()->isBehind());
+    QCOMPARE(straight(preview()->picture()), freshlyFilled(screen, {}));
+    QVERIFY(straight(preview()->picture()) != valued);
 }
 
 void tst_BoardPreview::animationsStayAtTheirFirstFrame()
