@@ -242,15 +242,25 @@ void BoardPreview::copyLayout()
     showPicture();
 }
 
+int BoardPreview::typingPlace() const
+{
+    if (!m_typingItem || !m_typingItem->content())
+        return -1;
+    return m_screen->allItems().indexOf(m_typingItem.data());
+}
+
+QJsonValue BoardPreview::textTypedSoFar() const
+{
+    return QJsonValue::fromVariant(m_typingItem->content()->valueInPlace(m_typedKey));
+}
+
 bool BoardPreview::copyTypedText()
 {
-    const int place = m_screen->allItems().indexOf(m_typingItem.data());
-    if (!m_typingItem || place < 0 || !m_typingItem->content())
+    const int place = typingPlace();
+    if (place < 0)
         return false;
     QList<ScreenItem *> changed;
-    const QJsonValue typed
-        = QJsonValue::fromVariant(m_typingItem->content()->valueInPlace(m_typedKey));
-    if (!m_layout->followValue(place, m_typedKey, typed, &changed))
+    if (!m_layout->followValue(place, m_typedKey, textTypedSoFar(), &changed))
         return false;
     if (changed.isEmpty())
         return true;
@@ -261,16 +271,15 @@ bool BoardPreview::copyTypedText()
 
 QJsonObject BoardPreview::withTextTyped(QJsonObject document) const
 {
-    const int place = m_screen->allItems().indexOf(m_typingItem.data());
-    if (!m_typingItem || place < 0 || !m_typingItem->content())
+    const int place = typingPlace();
+    if (place < 0)
         return document;
     QJsonArray items = document.value(QStringLiteral("items")).toArray();
     if (place >= items.size())
         return document;
     QJsonObject record = items.at(place).toObject();
     // Asked once the keystrokes have come to rest, not at each of them.
-    record.insert(
-        m_typedKey, QJsonValue::fromVariant(m_typingItem->content()->valueInPlace(m_typedKey)));
+    record.insert(m_typedKey, textTypedSoFar());
     items.replace(place, record);
     document.insert(QStringLiteral("items"), items);
     return document;

@@ -86,6 +86,10 @@ private:
     // in the values and draws what changed.
     void copyLayout();
     QJsonObject withTextTyped(QJsonObject document) const;
+    // The canvas place of the item being typed into; -1 when none is, or it is gone.
+    int typingPlace() const;
+    // What has been typed into that item so far.
+    QJsonValue textTypedSoFar() const;
     // Takes what is being typed in place into the copy's one item and draws its areas;
     // false, with nothing done, when the copy cannot follow that way.
     bool copyTypedText();
