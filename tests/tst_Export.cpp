@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -436,7 +437,11 @@ int main(int argc, char *argv[])
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
     tst_Export test;
-    return QTest::qExec(&test, argc, argv);
+    const int status = QTest::qExec(&test, argc, argv);
+    // The exports' writer threads end here, long before the process does: a thread still
+    // ending while the leak checker stops the process at exit can crash the checker.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }
 
 #include "tst_Export.moc"
