@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
-#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -437,11 +436,7 @@ int main(int argc, char *argv[])
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
     tst_Export test;
-    const int status = QTest::qExec(&test, argc, argv);
-    // The exports' writer threads end here, long before the process does: a thread still
-    // ending while the leak checker stops the process at exit can crash the checker.
-    QThreadPool::globalInstance()->waitForDone();
-    return status;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_Export.moc"
