@@ -58,7 +58,7 @@ test-sanitize: WERROR = ON
 test-sanitize: setup-test
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON $(CONFIGURE_WERROR)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(SANITIZE_BUILD) && $(CURDIR)/tools/sanitized-ctest.sh $(JOBS)
 
 test:
 	$(MAKE) check
